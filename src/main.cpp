@@ -1,0 +1,6 @@
+#include "core/app.h"
+
+int main(int argc, char** argv)
+{
+    return run_tarvik(argc, argv);
+}

@@ -1,0 +1,41 @@
+#pragma once
+// The text console and the BIOS teletype.
+//
+// Everything the program writes to standard output goes through console_write: it reaches the
+// process's real standard output and, like BIOS output on the PC, the screen: while graphics is
+// on it is drawn at the text cursor in 8x14 (640x350) or 8x16 (640x480) cells in colour 15;
+// in text mode it lands on the 80x25 text screen. A BEL byte (7) beeps.
+
+#include <cstdarg>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// Writes bytes to standard output and the screen.
+void console_write(std::string_view bytes);
+// printf-style console_write.
+[[gnu::format(printf, 1, 2)]] void console_printf(const char* format, ...);
+
+// Reads one line from the keyboard with echo and Backspace, ended by Enter; at most max_chars
+// characters are kept (further typing is ignored). The line end is echoed, not returned.
+std::string read_line(std::size_t max_chars);
+
+// Number of beeps since the program started.
+long beep_count();
+
+} // namespace platform
+
+// conio-style text mode operations (1-based cells, 80x25).
+void clrscr();
+void textcolor(int color);
+void textbackground(int color);
+void window(int left, int top, int right, int bottom);
+void gotoxy(int x, int y);
+int wherex();
+int wherey();
+// Formatted text written in the text colours at the cursor, inside the window, without
+// going to the real standard output (conio writes straight to the screen).
+[[gnu::format(printf, 1, 2)]] int cprintf(const char* format, ...);
+// Inserts an empty line at the cursor row of the window; the lines below move down.
+void insline();

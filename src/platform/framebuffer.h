@@ -1,0 +1,37 @@
+#pragma once
+// The emulated display adapter's memory: up to two pages of one byte (a palette index 0..15)
+// per pixel, row-major, width 640 and height 350 or 480. Drawing code writes through the
+// graphics operations (graphics.h); the window and the screenshot writer read the visual page.
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+struct Framebuffer {
+    int width = 640;
+    int height = 480;
+    int page_count = 1;
+    int active_page = 0;
+    int visual_page = 0;
+    std::array<std::vector<std::uint8_t>, 2> pages;
+    // Bumped by every operation that may have changed a page; the window presents only when the
+    // visual page's revision differs from the one it showed last.
+    std::uint64_t revision = 0;
+};
+
+// The one display adapter of the program.
+Framebuffer& framebuffer();
+
+namespace platform {
+
+// Sets the screen geometry and clears every page to colour 0.
+void reset_framebuffer(int width, int height, int page_count);
+
+// Raw pixel access on a page. Callers must do clipping: coordinates are asserted in range.
+std::uint8_t raw_pixel(int page, int x, int y);
+void set_raw_pixel(int page, int x, int y, std::uint8_t color);
+
+// Marks the framebuffer changed (call once per drawing operation).
+inline void mark_changed() { ++framebuffer().revision; }
+
+} // namespace platform
