@@ -1,0 +1,32 @@
+#pragma once
+// The map window: plate carree projection, world and zoom bounds, graticule, stored images.
+
+#include <cstdint>
+
+inline constexpr std::int16_t MAP_ORIGIN_X = 40;
+inline constexpr std::int16_t MAP_ORIGIN_Y = 70;
+inline constexpr std::int16_t ZOOM_HALF_LAT = 13;
+inline constexpr std::int16_t ZOOM_HALF_LON = 26;
+
+enum MapImageAction : std::int16_t {
+    CAPTURE_WORLD = 0,
+    SHOW_WORLD = 1,
+    CAPTURE_FRAME = 2,
+    SHOW_FRAME = 3,
+};
+
+struct MapPoint {
+    std::int16_t x = 0;  // pixels from the window origin
+    std::int16_t y = 0;
+};
+
+void compute_map_scale();
+MapPoint project_to_map(double lat_deg, double lon_deg);
+void set_world_bounds();
+void set_zoom_bounds(double lat_deg, double lon_deg);
+bool satellite_outside_view();
+void reset_world_view();
+void recentre_zoom_view();
+void use_map_image(std::int16_t action);
+void prepare_map_background();
+void draw_graticule(std::int16_t line_step, std::int16_t dot_step, std::int16_t label_every);
