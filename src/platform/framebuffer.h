@@ -17,12 +17,18 @@ struct Framebuffer {
     // Bumped by every operation that may have changed a page; the window presents only when the
     // visual page's revision differs from the one it showed last.
     std::uint64_t revision = 0;
+    // True between initgraph and closegraph; otherwise the display shows the text screen.
+    bool graphics_on = false;
 };
 
 // The one display adapter of the program.
 Framebuffer& framebuffer();
 
 namespace platform {
+
+// True when a display can be shown: always in headless mode, else when a window can open.
+// Defined by the machine layer; detectgraph asks it.
+bool display_available();
 
 // Sets the screen geometry and clears every page to colour 0.
 void reset_framebuffer(int width, int height, int page_count);
