@@ -1,0 +1,107 @@
+#include "platform/headless_keys.h"
+
+#include "platform/machine.h"
+#include "platform/screenshot.h"
+#include "platform/text_screen.h"
+#include "platform/virtual_clock.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <utility>
+
+namespace platform {
+
+namespace {
+
+constexpr std::int64_t POLL_STEP_MS = 1;
+
+struct Player {
+    KeyScript script;
+    std::size_t next_item = 0;  // items before it are used
+    std::size_t next_byte = 0;  // within the key at next_item
+    std::int64_t start_ms = 0;
+};
+
+Player& player()
+{
+    static Player the_player;
+    return the_player;
+}
+
+std::int64_t due_ms(const ScriptItem& item) { return player().start_ms + item.at_ms; }
+
+bool at_end() { return player().next_item >= player().script.items.size(); }
+
+const ScriptItem& next() { return player().script.items[player().next_item]; }
+
+void take_snap(const ScriptItem& snap)
+{
+    std::fflush(stdout);
+    const bool saved = snap.kind == ScriptItemKind::SNAP_PNG ? save_png(snap.snap_path)
+                                                             : save_text_screen(snap.snap_path);
+    if (!saved)
+        std::fprintf(stderr, "tarvik: key script line %d: could not write %s\n", snap.line,
+            snap.snap_path.c_str());
+}
+
+// Takes the snaps at the head of the script that are due by limit_ms, moving the clock to
+// each one's time.
+void take_snaps_due_by(std::int64_t limit_ms)
+{
+    while (!at_end() && next().kind != ScriptItemKind::KEY && due_ms(next()) <= limit_ms) {
+        set_virtual_now_ms(std::max(virtual_now_ms(), due_ms(next())));
+        take_snap(next());
+        ++player().next_item;
+    }
+}
+
+[[noreturn]] void end_script_ran_out()
+{
+    take_snaps_due_by(INT64_MAX);
+    std::fflush(stdout);
+    std::fprintf(stderr, "%s\n", SCRIPT_RAN_OUT_MESSAGE);
+    end_program(SCRIPT_RAN_OUT_STATUS);
+}
+
+} // namespace
+
+void start_headless_keys(KeyScript script)
+{
+    player() = Player { std::move(script), 0, 0, virtual_now_ms() };
+}
+
+bool headless_key_waiting()
+{
+    advance_virtual_ms(POLL_STEP_MS);
+    take_snaps_due_by(virtual_now_ms());
+    if (!at_end())
+        return due_ms(next()) <= virtual_now_ms();
+    if (virtual_now_ms() > player().start_ms + player().script.end_ms)
+        end_script_ran_out();
+    return false;
+}
+
+int headless_next_key_byte()
+{
+    std::fflush(stdout);
+    take_snaps_due_by(INT64_MAX);
+    if (at_end())
+        end_script_ran_out();
+    const ScriptItem& key = next();
+    set_virtual_now_ms(std::max(virtual_now_ms(), due_ms(key)));
+    const auto byte = static_cast<unsigned char>(key.key_bytes[player().next_byte++]);
+    if (player().next_byte == key.key_bytes.size()) {
+        player().next_byte = 0;
+        ++player().next_item;
+    }
+    return byte;
+}
+
+void headless_wait_ms(std::int64_t milliseconds)
+{
+    const std::int64_t target = virtual_now_ms() + std::max<std::int64_t>(milliseconds, 0);
+    take_snaps_due_by(target);
+    set_virtual_now_ms(target);
+}
+
+} // namespace platform

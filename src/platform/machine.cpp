@@ -1,0 +1,217 @@
+#include "platform/machine.h"
+
+#include "platform/headless_keys.h"
+#include "platform/key_script.h"
+#include "platform/machine_state.h"
+#include "platform/sdl_window.h"
+#include "platform/virtual_clock.h"
+
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <iterator>
+#include <sstream>
+#include <string_view>
+
+#include "platform/files.h"
+
+namespace platform {
+
+namespace {
+
+constexpr int USAGE_ERROR_STATUS = 64;
+constexpr const char* VERSION_TEXT = "Tarvik 3.00";
+constexpr const char* HELP_TEXT = "Usage: tarvik [options] [1]\n"
+                                  "  1                  use the detailed world coastline MWDB3.ALL\n"
+                                  "Options:\n"
+                                  "  --headless         no window; the screen lives in memory\n"
+                                  "  --scale N          window scale for 640x480 (default 2)\n"
+                                  "  --clock T          start the clock at T (2026-12-23T08:00:00Z, UTC)\n"
+                                  "  --keys FILE        play a key script (- for standard input)\n"
+                                  "  --positions        (for the program's position output)\n"
+                                  "  --every SECONDS    (interval of the position output)\n"
+                                  "  --count N          (number of position outputs)\n"
+                                  "  --help             this list\n"
+                                  "  --version          the program's version\n";
+constexpr int MAX_WINDOW_SCALE = 16;
+
+// The script parsed with the command line, waiting for start_machine.
+KeyScript pending_script;
+
+[[noreturn]] void usage_error(const std::string& message)
+{
+    std::fprintf(stderr, "tarvik: %s (see --help)\n", message.c_str());
+    std::exit(USAGE_ERROR_STATUS);
+}
+
+std::int64_t days_from_civil(std::int64_t year, unsigned month, unsigned day)
+{
+    year -= month <= 2 ? 1 : 0;
+    const std::int64_t era = (year >= 0 ? year : year - 399) / 400;
+    const auto year_of_era = static_cast<unsigned>(year - era * 400);
+    const unsigned day_of_year = (153 * (month + (month > 2 ? -3u : 9u)) + 2) / 5 + day - 1;
+    const unsigned day_of_era = year_of_era * 365 + year_of_era / 4 - year_of_era / 100 + day_of_year;
+    return era * 146097 + static_cast<std::int64_t>(day_of_era) - 719468;
+}
+
+template <typename T> std::optional<T> parse_number(std::string_view text)
+{
+    T value {};
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
+
+std::string read_script_text(const std::string& name)
+{
+    if (name == "-")
+        return std::string { std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>() };
+    std::FILE* file = std::fopen(name.c_str(), "rb");
+    if (!file)
+        usage_error("cannot open the key script " + name);
+    std::string text;
+    char buffer[4096];
+    std::size_t got = 0;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+        text.append(buffer, got);
+    std::fclose(file);
+    return text;
+}
+
+} // namespace
+
+MachineState& machine_state()
+{
+    static MachineState the_state;
+    return the_state;
+}
+
+std::optional<std::int64_t> parse_iso8601_utc(std::string_view text)
+{
+    // YYYY-MM-DDTHH:MM:SS with an optional Z.
+    if (text.ends_with('Z'))
+        text.remove_suffix(1);
+    if (text.size() != 19 || text[4] != '-' || text[7] != '-' || text[10] != 'T' || text[13] != ':'
+        || text[16] != ':')
+        return std::nullopt;
+    const auto year = parse_number<int>(text.substr(0, 4));
+    const auto month = parse_number<unsigned>(text.substr(5, 2));
+    const auto day = parse_number<unsigned>(text.substr(8, 2));
+    const auto hour = parse_number<int>(text.substr(11, 2));
+    const auto minute = parse_number<int>(text.substr(14, 2));
+    const auto second = parse_number<int>(text.substr(17, 2));
+    if (!year || !month || !day || !hour || !minute || !second || *month < 1 || *month > 12
+        || *day < 1 || *day > 31 || *hour > 23 || *minute > 59 || *second > 59)
+        return std::nullopt;
+    return days_from_civil(*year, *month, *day) * 86400 + *hour * 3600 + *minute * 60 + *second;
+}
+
+ParsedCommandLine parse_command_line(int argc, char** argv)
+{
+    ParsedCommandLine parsed;
+    MachineOptions& options = parsed.options;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        if (!arg.starts_with("--")) {
+            parsed.program_args.push_back(arg);
+            continue;
+        }
+        std::optional<std::string> inline_value;
+        if (const auto equals = arg.find('='); equals != std::string::npos) {
+            inline_value = arg.substr(equals + 1);
+            arg.resize(equals);
+        }
+        const auto value = [&]() -> std::string {
+            if (inline_value)
+                return *inline_value;
+            if (i + 1 >= argc)
+                usage_error(arg + " needs a value");
+            return argv[++i];
+        };
+        const auto no_value = [&] {
+            if (inline_value)
+                usage_error(arg + " takes no value");
+        };
+        if (arg == "--help") {
+            std::fputs(HELP_TEXT, stdout);
+            std::exit(0);
+        } else if (arg == "--version") {
+            std::puts(VERSION_TEXT);
+            std::exit(0);
+        } else if (arg == "--headless") {
+            no_value();
+            options.headless = true;
+        } else if (arg == "--positions") {
+            no_value();
+            options.positions = true;
+        } else if (arg == "--scale") {
+            const std::string text = value();
+            const auto scale = parse_number<int>(text);
+            if (!scale || *scale < 1 || *scale > MAX_WINDOW_SCALE)
+                usage_error("--scale needs a whole number from 1 to 16, not \"" + text + "\"");
+            options.window_scale = *scale;
+        } else if (arg == "--clock") {
+            const std::string text = value();
+            options.clock_start = parse_iso8601_utc(text);
+            if (!options.clock_start)
+                usage_error("--clock needs a UTC time like 2026-12-23T08:00:00Z, not \"" + text + "\"");
+        } else if (arg == "--keys") {
+            options.key_script = value();
+        } else if (arg == "--every") {
+            const std::string text = value();
+            const auto seconds = parse_number<double>(text);
+            if (!seconds || !(*seconds > 0.0))
+                usage_error("--every needs a number of seconds above 0, not \"" + text + "\"");
+            options.every_s = seconds;
+        } else if (arg == "--count") {
+            const std::string text = value();
+            const auto count = parse_number<long>(text);
+            if (!count || *count < 1)
+                usage_error("--count needs a whole number of 1 or more, not \"" + text + "\"");
+            options.count = count;
+        } else {
+            usage_error("unknown option " + arg);
+        }
+    }
+    if (options.key_script) {
+        const auto result = parse_key_script(read_script_text(*options.key_script));
+        if (const auto* error = std::get_if<KeyScriptError>(&result)) {
+            std::fprintf(stderr, "tarvik: key script %s, %s\n", options.key_script->c_str(),
+                describe(*error).c_str());
+            std::exit(USAGE_ERROR_STATUS);
+        }
+        pending_script = std::get<KeyScript>(result);
+    }
+    return parsed;
+}
+
+void start_machine(const MachineOptions& options)
+{
+    MachineState& state = machine_state();
+    state.options = options;
+    state.headless = options.headless;
+    const std::int64_t start_ms = options.clock_start ? *options.clock_start * 1000 : real_now_ms();
+    if (state.headless) {
+        set_virtual_now_ms(start_ms);
+        start_headless_keys(std::move(pending_script));
+    } else {
+        state.clock_offset_ms = start_ms - real_now_ms();
+        set_window_scale(options.window_scale);
+    }
+}
+
+void end_program(int status)
+{
+    close_window();
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::exit(status);
+}
+
+bool is_headless() { return machine_state().headless; }
+
+bool display_available() { return machine_state().headless || sdl_display_available(); }
+
+} // namespace platform

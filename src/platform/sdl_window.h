@@ -1,0 +1,33 @@
+#pragma once
+// The SDL2 window that stands for the PC's monitor and keyboard.
+//
+// The window shows the visual page (640x480 at an integer scale, 640x350 stretched to the
+// same 4:3 shape) while graphics is on and the 80x25 text screen otherwise. Key presses are
+// queued as the PC's key bytes. Waiting blocks in SDL's event wait and never spins.
+
+#include <cstdint>
+
+namespace platform {
+
+// Whether SDL can open a real display (x11 or wayland unless SDL_VIDEODRIVER says otherwise).
+// Initialises SDL's video on the first call.
+bool sdl_display_available();
+
+// Sets the integer scale for 640-pixel-wide pictures (at least 1).
+void set_window_scale(int scale);
+
+// Opens the window if it is not open yet; false when there is no display.
+bool open_window();
+void close_window();
+
+// Handles pending events and presents the screen if it changed; true when a key byte waits.
+bool window_key_waiting();
+// Blocks (in SDL's event wait) until a key byte is queued, then returns it.
+int window_next_key_byte();
+// Waits the milliseconds while handling events and presenting changes.
+void window_wait_ms(std::int64_t milliseconds);
+
+// A short tone; silent where there is no audio device.
+void window_beep();
+
+} // namespace platform
