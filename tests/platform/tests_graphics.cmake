@@ -1,0 +1,1 @@
+# Tests of the graphics part of the emulated PC.

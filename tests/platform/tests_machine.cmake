@@ -1,0 +1,1 @@
+# Tests of the machine part of the emulated PC.
