@@ -1,7 +1,9 @@
 #include "platform/console.h"
 
+#include "platform/console_screen.h"
 #include "platform/keyboard.h"
-#include "platform/text_screen.h"
+#include "platform/machine_state.h"
+#include "platform/sdl_window.h"
 
 #include <cstdio>
 #include <string>
@@ -18,60 +20,108 @@ constexpr char CARRIAGE_RETURN = '\r';
 constexpr int ENTER_KEY = 13;
 constexpr int BACKSPACE_KEY = 8;
 constexpr int EXTENDED_KEY_PREFIX = 0;
-constexpr char FIRST_PRINTABLE = ' ';
+constexpr int FIRST_PRINTABLE = ' ';
+constexpr std::uint8_t COLOR_MASK = 0x0F;
+constexpr std::uint8_t BLINK_BIT = 0x80;
+constexpr std::uint8_t BACKGROUND_BITS = 0x70;
+constexpr int BACKGROUND_SHIFT = 4;
+constexpr int BACKGROUND_COLORS = 8;
 
 long beeps = 0;
 
-struct Cursor {
-    int column = 0;
-    int row = 0;
-};
-
-Cursor cursor;
-
-void teletype_scroll()
+void beep()
 {
-    const std::uint8_t fill = text_cell(cursor.column, cursor.row).attribute;
-    for (int row = 1; row < TEXT_ROWS; ++row)
-        for (int column = 0; column < TEXT_COLUMNS; ++column)
-            text_cell(column, row - 1) = text_cell(column, row);
-    for (int column = 0; column < TEXT_COLUMNS; ++column)
-        text_cell(column, TEXT_ROWS - 1) = TextCell { ' ', fill };
+    ++beeps;
+    if (!machine_state().headless)
+        window_beep();
 }
 
-void teletype_line_feed()
+CellRect full_screen() { return CellRect { 0, 0, console_columns() - 1, console_rows() - 1 }; }
+
+// A line feed inside the rectangle: the cursor moves down, or the rectangle scrolls up when
+// the cursor is on its bottom row.
+void line_feed(ConsoleState& console, const CellRect& rect, std::uint8_t fill_attribute)
 {
-    if (cursor.row + 1 < TEXT_ROWS)
-        ++cursor.row;
+    if (console.row < rect.bottom)
+        ++console.row;
     else
-        teletype_scroll();
+        scroll_cells_up(rect, fill_attribute);
 }
 
+// What the BIOS teletype does with a byte: the whole screen is its window, a line end is
+// CR LF (the C library's text mode), and in text mode a new row takes the attribute under
+// the cursor.
 void teletype_byte(char byte)
 {
+    ConsoleState& console = console_state();
+    const CellRect screen = full_screen();
     switch (byte) {
     case BEL:
-        ++beeps;
+        beep();
         return;
     case BACKSPACE:
-        if (cursor.column > 0)
-            --cursor.column;
+        if (console.column > 0)
+            --console.column;
         return;
     case CARRIAGE_RETURN:
-        cursor.column = 0;
+        console.column = 0;
         return;
     case LINE_FEED:
-        cursor.column = 0;
-        teletype_line_feed();
+        console.column = 0;
+        line_feed(console, screen, cell_attribute(console.column, console.row));
         return;
     default:
         break;
     }
-    text_cell(cursor.column, cursor.row).character = static_cast<std::uint8_t>(byte);
-    if (++cursor.column == TEXT_COLUMNS) {
-        cursor.column = 0;
-        teletype_line_feed();
+    write_cell(console.column, console.row, static_cast<std::uint8_t>(byte), 0, AttributeUse::KEEP);
+    if (++console.column > screen.right) {
+        console.column = 0;
+        line_feed(console, screen, cell_attribute(console.column, console.row));
     }
+}
+
+// What conio does with a byte: it stays inside the window, writes in the text attribute, and
+// a line feed only moves down.
+void conio_byte(char byte)
+{
+    ConsoleState& console = console_state();
+    const CellRect& window = console.window;
+    switch (byte) {
+    case BEL:
+        beep();
+        return;
+    case BACKSPACE:
+        if (console.column > window.left)
+            --console.column;
+        return;
+    case CARRIAGE_RETURN:
+        console.column = window.left;
+        return;
+    case LINE_FEED:
+        line_feed(console, window, console.attribute);
+        return;
+    default:
+        break;
+    }
+    write_cell(console.column, console.row, static_cast<std::uint8_t>(byte), console.attribute,
+        AttributeUse::SET);
+    if (++console.column > window.right) {
+        console.column = window.left;
+        line_feed(console, window, console.attribute);
+    }
+}
+
+std::string format_text(const char* format, std::va_list args)
+{
+    std::va_list copy;
+    va_copy(copy, args);
+    const int length = std::vsnprintf(nullptr, 0, format, copy);
+    va_end(copy);
+    if (length <= 0)
+        return {};
+    std::vector<char> buffer(static_cast<std::size_t>(length) + 1);
+    std::vsnprintf(buffer.data(), buffer.size(), format, args);
+    return std::string(buffer.data(), static_cast<std::size_t>(length));
 }
 
 } // namespace
@@ -79,27 +129,19 @@ void teletype_byte(char byte)
 void console_write(std::string_view bytes)
 {
     std::fwrite(bytes.data(), 1, bytes.size(), stdout);
-    for (const char byte : bytes)
-        teletype_byte(byte);
     if (bytes.find(LINE_FEED) != std::string_view::npos)
         std::fflush(stdout);
-    ++text_screen().revision;
+    for (const char byte : bytes)
+        teletype_byte(byte);
 }
 
 void console_printf(const char* format, ...)
 {
     std::va_list args;
     va_start(args, format);
-    std::va_list copy;
-    va_copy(copy, args);
-    const int length = std::vsnprintf(nullptr, 0, format, copy);
-    va_end(copy);
-    if (length > 0) {
-        std::vector<char> buffer(static_cast<std::size_t>(length) + 1);
-        std::vsnprintf(buffer.data(), buffer.size(), format, args);
-        console_write(std::string_view(buffer.data(), static_cast<std::size_t>(length)));
-    }
+    const std::string text = format_text(format, args);
     va_end(args);
+    console_write(text);
 }
 
 std::string read_line(std::size_t max_chars)
@@ -131,14 +173,92 @@ std::string read_line(std::size_t max_chars)
 
 long beep_count() { return beeps; }
 
+void reset_teletype()
+{
+    ConsoleState& console = console_state();
+    console.column = 0;
+    console.row = 0;
+    console.window = full_screen();
+}
+
 } // namespace platform
 
-void clrscr() { }
-void textcolor(int) { }
-void textbackground(int) { }
-void window(int, int, int, int) { }
-void gotoxy(int, int) { }
-int wherex() { return 1; }
-int wherey() { return 1; }
-int cprintf(const char*, ...) { return 0; }
-void insline() { }
+using platform::console_state;
+
+void clrscr()
+{
+    auto& console = console_state();
+    platform::clear_cells(console.window, console.attribute);
+    console.column = console.window.left;
+    console.row = console.window.top;
+}
+
+void textcolor(int color)
+{
+    auto& console = console_state();
+    const auto bits = static_cast<std::uint8_t>(color) & (platform::COLOR_MASK | platform::BLINK_BIT);
+    console.attribute = static_cast<std::uint8_t>((console.attribute & platform::BACKGROUND_BITS) | bits);
+}
+
+void textbackground(int color)
+{
+    auto& console = console_state();
+    const int background = (color % platform::BACKGROUND_COLORS + platform::BACKGROUND_COLORS)
+        % platform::BACKGROUND_COLORS;
+    console.attribute = static_cast<std::uint8_t>((console.attribute & ~platform::BACKGROUND_BITS)
+        | (background << platform::BACKGROUND_SHIFT));
+}
+
+void window(int left, int top, int right, int bottom)
+{
+    auto& console = console_state();
+    // conio ignores a window that does not fit the screen.
+    if (left < 1 || top < 1 || right > platform::console_columns() || bottom > platform::console_rows()
+        || left > right || top > bottom)
+        return;
+    console.window = platform::CellRect { left - 1, top - 1, right - 1, bottom - 1 };
+    console.column = console.window.left;
+    console.row = console.window.top;
+}
+
+void gotoxy(int x, int y)
+{
+    auto& console = console_state();
+    const auto& w = console.window;
+    // conio ignores a position outside the window.
+    if (x < 1 || y < 1 || x > w.right - w.left + 1 || y > w.bottom - w.top + 1)
+        return;
+    console.column = w.left + x - 1;
+    console.row = w.top + y - 1;
+}
+
+int wherex()
+{
+    const auto& console = console_state();
+    return console.column - console.window.left + 1;
+}
+
+int wherey()
+{
+    const auto& console = console_state();
+    return console.row - console.window.top + 1;
+}
+
+int cprintf(const char* format, ...)
+{
+    std::va_list args;
+    va_start(args, format);
+    const std::string text = platform::format_text(format, args);
+    va_end(args);
+    for (const char byte : text)
+        platform::conio_byte(byte);
+    return static_cast<int>(text.size());
+}
+
+void insline()
+{
+    auto& console = console_state();
+    platform::CellRect below = console.window;
+    below.top = console.row;
+    platform::scroll_cells_down(below, console.attribute);
+}

@@ -24,6 +24,11 @@ std::string read_line(std::size_t max_chars);
 // Number of beeps since the program started.
 long beep_count();
 
+// Puts the cursor at the top left and the conio window back to the whole screen, as a BIOS
+// mode set does; initgraph and closegraph call it. (The console also notices by itself when
+// graphics goes on or off between two of its calls.)
+void reset_teletype();
+
 } // namespace platform
 
 // conio-style text mode operations (1-based cells, 80x25).

@@ -37,6 +37,10 @@ void start_machine(const MachineOptions& options);
 // Ends the program: closes the window, flushes standard output and exits with the status.
 [[noreturn]] void end_program(int status);
 
+// What closing the window does: the handler (the program's own shut-down) runs, then the
+// program ends with status 0. Without a handler it just ends with status 0.
+void set_quit_handler(void (*handler)());
+
 // True in headless mode.
 bool is_headless();
 
