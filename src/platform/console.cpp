@@ -17,9 +17,6 @@ constexpr char BEL = 7;
 constexpr char BACKSPACE = 8;
 constexpr char LINE_FEED = '\n';
 constexpr char CARRIAGE_RETURN = '\r';
-constexpr int ENTER_KEY = 13;
-constexpr int BACKSPACE_KEY = 8;
-constexpr int EXTENDED_KEY_PREFIX = 0;
 constexpr int FIRST_PRINTABLE = ' ';
 constexpr std::uint8_t COLOR_MASK = 0x0F;
 constexpr std::uint8_t BLINK_BIT = 0x80;
@@ -149,15 +146,15 @@ std::string read_line(std::size_t max_chars)
     std::string line;
     while (true) {
         const int key = getch();
-        if (key == EXTENDED_KEY_PREFIX) {
+        if (key == EXTENDED_KEY) {
             getch();
             continue;
         }
-        if (key == ENTER_KEY) {
+        if (key == KEY_ENTER) {
             console_write("\n");
             return line;
         }
-        if (key == BACKSPACE_KEY) {
+        if (key == KEY_BACKSPACE) {
             if (!line.empty()) {
                 line.pop_back();
                 console_write("\b \b");

@@ -1,5 +1,7 @@
 #include "platform/key_script.h"
 
+#include "platform/keyboard.h"
+
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -9,11 +11,6 @@ namespace platform {
 
 namespace {
 
-constexpr char EXTENDED_KEY_PREFIX = 0;
-constexpr int FUNCTION_KEY_COUNT = 10;
-constexpr int SCAN_F1 = 59;
-constexpr int SCAN_SHIFT_F1 = 84;
-constexpr int SCAN_CTRL_F1 = 94;
 constexpr std::string_view WAIT_PREFIX = "wait:";
 constexpr std::string_view SNAP_PREFIX = "snap:";
 constexpr double MS_PER_S = 1000.0;
@@ -30,25 +27,20 @@ struct NamedKey {
 
 // name      extended  code
 constexpr std::array<NamedKey, 13> NAMED_KEYS = { {
-    { "Up", true, 72 },
-    { "Down", true, 80 },
-    { "Left", true, 75 },
-    { "Right", true, 77 },
-    { "PgUp", true, 73 },
-    { "PgDn", true, 81 },
-    { "Home", true, 71 },
-    { "End", true, 79 },
-    { "Esc", false, 27 },
-    { "Enter", false, 13 },
-    { "Space", false, 32 },
-    { "Tab", false, 9 },
-    { "Bksp", false, 8 },
+    { "Up", true, SCAN_UP },
+    { "Down", true, SCAN_DOWN },
+    { "Left", true, SCAN_LEFT },
+    { "Right", true, SCAN_RIGHT },
+    { "PgUp", true, SCAN_PAGE_UP },
+    { "PgDn", true, SCAN_PAGE_DOWN },
+    { "Home", true, SCAN_HOME },
+    { "End", true, SCAN_END },
+    { "Esc", false, KEY_ESC },
+    { "Enter", false, KEY_ENTER },
+    { "Space", false, KEY_SPACE },
+    { "Tab", false, KEY_TAB },
+    { "Bksp", false, KEY_BACKSPACE },
 } };
-
-std::string extended_key(int scan_code)
-{
-    return std::string { EXTENDED_KEY_PREFIX, static_cast<char>(scan_code) };
-}
 
 // "F1".."F10" after an optional prefix: the function key number, or nothing.
 std::optional<int> function_key_number(std::string_view name)
@@ -214,7 +206,7 @@ std::string key_bytes_for_name(std::string_view name)
 {
     for (const NamedKey& key : NAMED_KEYS) {
         if (key.name == name)
-            return key.extended ? extended_key(key.code) : std::string(1, static_cast<char>(key.code));
+            return key.extended ? extended_key_bytes(key.code) : std::string(1, static_cast<char>(key.code));
     }
     int first_scan = SCAN_F1;
     if (name.starts_with("S-")) {
@@ -225,7 +217,7 @@ std::string key_bytes_for_name(std::string_view name)
         name.remove_prefix(2);
     }
     if (const auto number = function_key_number(name))
-        return extended_key(first_scan + *number - 1);
+        return extended_key_bytes(first_scan + *number - 1);
     return {};
 }
 

@@ -4,6 +4,8 @@
 // 94..103, Home 71, Up 72, PgUp 73, Left 75, Right 77, End 79, Down 80, PgDn 81); Esc 27,
 // Enter 13, Backspace 8, Tab 9, printable characters as their ASCII bytes.
 
+#include <string>
+
 // True when a key byte is waiting. In headless mode each call advances the virtual clock 1 ms.
 int kbhit();
 // Waits for and returns one key byte, without echo.
@@ -12,3 +14,35 @@ int getch();
 int getche();
 // Waits the given milliseconds; the window stays responsive.
 void delay(unsigned milliseconds);
+
+namespace platform {
+
+// The key bytes by name.
+inline constexpr int EXTENDED_KEY = 0;  // the first byte of a function or cursor key
+inline constexpr int SCAN_F1 = 59;
+inline constexpr int SCAN_SHIFT_F1 = 84;
+inline constexpr int SCAN_CTRL_F1 = 94;
+inline constexpr int FUNCTION_KEY_COUNT = 10;
+inline constexpr int SCAN_HOME = 71;
+inline constexpr int SCAN_UP = 72;
+inline constexpr int SCAN_PAGE_UP = 73;
+inline constexpr int SCAN_LEFT = 75;
+inline constexpr int SCAN_RIGHT = 77;
+inline constexpr int SCAN_END = 79;
+inline constexpr int SCAN_DOWN = 80;
+inline constexpr int SCAN_PAGE_DOWN = 81;
+inline constexpr int SCAN_INSERT = 82;
+inline constexpr int SCAN_DELETE = 83;
+inline constexpr int KEY_BACKSPACE = 8;
+inline constexpr int KEY_TAB = 9;
+inline constexpr int KEY_ENTER = 13;
+inline constexpr int KEY_ESC = 27;
+inline constexpr int KEY_SPACE = 32;
+
+// The two bytes of a function or cursor key.
+inline std::string extended_key_bytes(int scan_code)
+{
+    return std::string { static_cast<char>(EXTENDED_KEY), static_cast<char>(scan_code) };
+}
+
+} // namespace platform

@@ -1,16 +1,13 @@
 #include "platform/sdl_key_map.h"
 
+#include "platform/keyboard.h"
+
 #include <array>
 
 namespace platform {
 
 namespace {
 
-constexpr char EXTENDED_KEY_PREFIX = 0;
-constexpr int SCAN_F1 = 59;
-constexpr int SCAN_SHIFT_F1 = 84;
-constexpr int SCAN_CTRL_F1 = 94;
-constexpr int FUNCTION_KEY_COUNT = 10;
 constexpr unsigned char LAST_ASCII = 0x7F;
 
 struct MappedKey {
@@ -22,38 +19,36 @@ struct MappedKey {
 
 // key               extended code keypad
 constexpr std::array<MappedKey, 25> MAPPED_KEYS = { {
-    { SDLK_UP, true, 72, false },
-    { SDLK_DOWN, true, 80, false },
-    { SDLK_LEFT, true, 75, false },
-    { SDLK_RIGHT, true, 77, false },
-    { SDLK_PAGEUP, true, 73, false },
-    { SDLK_PAGEDOWN, true, 81, false },
-    { SDLK_HOME, true, 71, false },
-    { SDLK_END, true, 79, false },
-    { SDLK_INSERT, true, 82, false },
-    { SDLK_DELETE, true, 83, false },
-    { SDLK_ESCAPE, false, 27, false },
-    { SDLK_RETURN, false, 13, false },
-    { SDLK_KP_ENTER, false, 13, false },
-    { SDLK_BACKSPACE, false, 8, false },
-    { SDLK_TAB, false, 9, false },
-    { SDLK_KP_8, true, 72, true },
-    { SDLK_KP_2, true, 80, true },
-    { SDLK_KP_4, true, 75, true },
-    { SDLK_KP_6, true, 77, true },
-    { SDLK_KP_9, true, 73, true },
-    { SDLK_KP_3, true, 81, true },
-    { SDLK_KP_7, true, 71, true },
-    { SDLK_KP_1, true, 79, true },
-    { SDLK_KP_0, true, 82, true },
-    { SDLK_KP_PERIOD, true, 83, true },
+    { SDLK_UP, true, SCAN_UP, false },
+    { SDLK_DOWN, true, SCAN_DOWN, false },
+    { SDLK_LEFT, true, SCAN_LEFT, false },
+    { SDLK_RIGHT, true, SCAN_RIGHT, false },
+    { SDLK_PAGEUP, true, SCAN_PAGE_UP, false },
+    { SDLK_PAGEDOWN, true, SCAN_PAGE_DOWN, false },
+    { SDLK_HOME, true, SCAN_HOME, false },
+    { SDLK_END, true, SCAN_END, false },
+    { SDLK_INSERT, true, SCAN_INSERT, false },
+    { SDLK_DELETE, true, SCAN_DELETE, false },
+    { SDLK_ESCAPE, false, KEY_ESC, false },
+    { SDLK_RETURN, false, KEY_ENTER, false },
+    { SDLK_KP_ENTER, false, KEY_ENTER, false },
+    { SDLK_BACKSPACE, false, KEY_BACKSPACE, false },
+    { SDLK_TAB, false, KEY_TAB, false },
+    { SDLK_KP_8, true, SCAN_UP, true },
+    { SDLK_KP_2, true, SCAN_DOWN, true },
+    { SDLK_KP_4, true, SCAN_LEFT, true },
+    { SDLK_KP_6, true, SCAN_RIGHT, true },
+    { SDLK_KP_9, true, SCAN_PAGE_UP, true },
+    { SDLK_KP_3, true, SCAN_PAGE_DOWN, true },
+    { SDLK_KP_7, true, SCAN_HOME, true },
+    { SDLK_KP_1, true, SCAN_END, true },
+    { SDLK_KP_0, true, SCAN_INSERT, true },
+    { SDLK_KP_PERIOD, true, SCAN_DELETE, true },
 } };
 
 std::string bytes_of(const MappedKey& mapped)
 {
-    if (mapped.extended)
-        return std::string { EXTENDED_KEY_PREFIX, static_cast<char>(mapped.code) };
-    return std::string(1, static_cast<char>(mapped.code));
+    return mapped.extended ? extended_key_bytes(mapped.code) : std::string(1, static_cast<char>(mapped.code));
 }
 
 } // namespace
@@ -65,7 +60,7 @@ std::string key_bytes_for_sdl_key(SDL_Keycode key, Uint16 modifiers)
         const int first = (modifiers & KMOD_SHIFT) ? SCAN_SHIFT_F1
             : (modifiers & KMOD_CTRL)              ? SCAN_CTRL_F1
                                                    : SCAN_F1;
-        return std::string { EXTENDED_KEY_PREFIX, static_cast<char>(first + number) };
+        return extended_key_bytes(first + number);
     }
     const bool num_lock = (modifiers & KMOD_NUM) != 0;
     for (const MappedKey& mapped : MAPPED_KEYS) {

@@ -1,0 +1,80 @@
+#include "platform/clock.h"
+
+#include "headless_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+// The fields of a broken-down time as "YYYY-MM-DD hh:mm:ss wday yday isdst".
+std::string fields(const std::tm& t)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d %d %d %d", t.tm_year + 1900,
+        t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec, t.tm_wday, t.tm_yday, t.tm_isdst);
+    return text;
+}
+
+class ClockTest : public ::testing::Test {
+protected:
+    void SetUp() override { platform::apply_tz_setting("TZ=UTC0"); }
+    void TearDown() override { platform::apply_tz_setting("TZ=UTC0"); }
+};
+
+TEST_F(ClockTest, GmtimeHoldsInstantsPast2038)
+{
+    struct Case {
+        const char* why;
+        std::int64_t seconds;
+        const char* gmt;
+    };
+    const std::array<Case, 4> cases = { {
+        { "the epoch", 0, "1970-01-01 00:00:00 4 0 0" },
+        { "the last second of 32-bit time", 2147483647, "2038-01-19 03:14:07 2 18 0" },
+        { "one second later, where 32 bits overflow", 2147483648, "2038-01-19 03:14:08 2 18 0" },
+        { "2100 is no leap year: 1 March follows 28 February", 4107542400, "2100-03-01 00:00:00 1 59 0" },
+    } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        EXPECT_EQ(fields(platform::gmtime(c.seconds)), c.gmt);
+    }
+}
+
+TEST_F(ClockTest, LocaltimeFollowsTheTzSettingWithDaylightSaving)
+{
+    platform::apply_tz_setting("TZ=EST5EDT");
+    // 2026-07-01 12:00:00 GMT is 08:00 EDT; 2026-12-23 08:00:00 GMT is 03:00 EST.
+    EXPECT_EQ(fields(platform::localtime(1782907200)), "2026-07-01 08:00:00 3 181 1");
+    EXPECT_EQ(fields(platform::localtime(TEST_CLOCK_START_S)), "2026-12-23 03:00:00 3 356 0");
+}
+
+TEST_F(ClockTest, CtimeIsTheStandardTextInLocalTime)
+{
+    EXPECT_EQ(platform::ctime(TEST_CLOCK_START_S), "Wed Dec 23 08:00:00 2026\n");
+    platform::apply_tz_setting("TZ=EST5");
+    EXPECT_EQ(platform::ctime(TEST_CLOCK_START_S), "Wed Dec 23 03:00:00 2026\n");
+}
+
+TEST_F(ClockTest, ASettingWithoutAnEqualsSignChangesNothing)
+{
+    platform::apply_tz_setting("TZ=EST5");
+    platform::apply_tz_setting("EST9");
+    EXPECT_STREQ(std::getenv("TZ"), "EST5");
+    EXPECT_EQ(platform::localtime(TEST_CLOCK_START_S).tm_hour, 3);
+}
+
+TEST_F(ClockTest, HeadlessTimeIsTheVirtualClockInWholeSeconds)
+{
+    start_headless("");
+    EXPECT_EQ(platform::time_now(), TEST_CLOCK_START_S);
+    platform::advance_virtual_ms(999);
+    EXPECT_EQ(platform::time_now(), TEST_CLOCK_START_S);
+    platform::advance_virtual_ms(1);
+    EXPECT_EQ(platform::time_now(), TEST_CLOCK_START_S + 1);
+}
+
+} // namespace
