@@ -1,0 +1,56 @@
+#pragma once
+// The drawing state that the BGI-style operations share (graphics.h), and the surface they draw
+// on. Not for use outside src/platform/.
+
+#include <cstdint>
+
+namespace platform {
+
+// Inclusive rectangle in screen coordinates.
+struct ScreenRect {
+    int left = 0, top = 0, right = -1, bottom = -1;
+};
+
+struct TextStyle {
+    int font = 0;
+    int direction = 0;
+    int char_size = 1;
+    int horizontal = 0;
+    int vertical = 2;
+};
+
+struct GraphicsState {
+    int driver = 0;
+    int mode = 0;
+    int result = 0;
+    int color = 15;
+    int fill_pattern = 1;
+    int fill_color = 15;
+    TextStyle text;
+    // Current position, relative to the viewport.
+    int x = 0, y = 0;
+    ScreenRect viewport;
+    bool clip = true;
+};
+
+GraphicsState& graphics_state();
+
+// Puts the state initgraph leaves: colour and fill colour getmaxcolor(), solid fill, default
+// font size 1 left/top, full-screen clipping viewport, position (0, 0), pages 0 and 0.
+void reset_graphics_state(int driver, int mode);
+
+// The active page with the rectangle drawing may touch: the viewport when clipping is on, else
+// the whole screen. Coordinates given to the raster functions are screen coordinates.
+struct Surface {
+    std::uint8_t* pixels;
+    int width;
+    ScreenRect clip;
+};
+
+Surface active_surface();
+
+// Screen coordinate of a viewport-relative one; 64-bit so that no caller's value overflows.
+std::int64_t screen_x(int x);
+std::int64_t screen_y(int y);
+
+} // namespace platform
