@@ -3,7 +3,19 @@
 
 #include <cstdint>
 
+// A jump of this many pixels or more along either axis between two track points draws no line
+// (a track crossing the +-180 degree meridian would otherwise cross the whole map).
+inline constexpr int TRACK_NO_LINE_JUMP_PX = 180;
+inline constexpr int MARKER_RADIUS_PX = 8;
+// The saved block around a marker reaches this far from its centre: 17x17 pixels in all.
+inline constexpr int MARKER_HALF_BOX_PX = 8;
+
 void plot_satellite(std::int16_t draw);
+// Steps of plot_satellite after the propagation, with the sub-satellite point given (degrees):
+// updates satellite current's view and, with draw = 1, plots the track point and moves the ticks.
+void plot_satellite_at(double lat_deg, double lon_deg, std::int16_t draw);
+// The colour satellite i draws its track in: max_color - i, kept inside the palette.
+std::int16_t track_color_for(int satellite);
 void draw_position_ticks();
 void erase_position_ticks();
 void save_marker_background();

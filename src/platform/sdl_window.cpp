@@ -237,9 +237,14 @@ bool sdl_display_available()
     if (w.display == DisplayState::UNKNOWN) {
         // Debian's SDL falls back to an off-screen driver without a display; ask for the real
         // ones only, so that a missing display is noticed, unless the user chose a driver.
-        if (std::getenv("SDL_VIDEODRIVER") == nullptr)
+        bool ok = true;
+        if (std::getenv("SDL_VIDEODRIVER") == nullptr) {
             SDL_SetHint(SDL_HINT_VIDEODRIVER, REAL_VIDEO_DRIVERS);
-        const bool ok = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+            // Without either variable there is nothing to connect to, and asking the drivers
+            // would only add their own complaints to the message below.
+            ok = std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
+        }
+        ok = ok && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
         w.display = ok ? DisplayState::AVAILABLE : DisplayState::MISSING;
         if (!ok)
             std::fprintf(stderr, "%s\n", NO_DISPLAY_MESSAGE);

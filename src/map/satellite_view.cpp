@@ -1,0 +1,252 @@
+#include "map/satellite_view.h"
+
+#include "core/shared_state.h"
+#include "map/map_window.h"
+#include "orbit/propagation.h"
+#include "platform/graphics.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+constexpr int NORTHBOUND_RIM_COLOR = 14;     // yellow
+constexpr int SOUTHBOUND_RIM_COLOR = 12;     // light red
+constexpr int SELECTED_FILL_COLOR = 11;      // light cyan
+constexpr int OTHER_FILL_COLOR = 0;          // black
+constexpr int SELECTED_NUMBER_COLOR = 9;     // light blue
+constexpr int OTHER_NUMBER_COLOR = 14;       // yellow
+constexpr int MARKER_NUMBER_SIZE = 5;
+constexpr int FILL_SEED_DX = 2;              // the flood fill starts up and right of the centre
+constexpr int FILL_SEED_DY = -2;
+constexpr int TICK_SIZE = 4;
+constexpr int TICK_ERASE_COLOR = 1;          // the blue of the frame band
+constexpr int TICK_COLOR = 15;
+constexpr int LEFT_TICK_DX = -6;
+constexpr int BUFFER_ALLOCATION_COLOR = 14;
+constexpr const char* TICK_TEXT = "+";
+
+// A screen rectangle, corners included.
+struct ScreenRect {
+    int left = 0, top = 0, right = -1, bottom = -1;
+    bool empty() const { return right < left || bottom < top; }
+};
+
+SatelliteView& view_of(int satellite)
+{
+    assert(satellite >= 1 && satellite <= MAX_SATELLITES);
+    return state().satellites.view[static_cast<std::size_t>(satellite)];
+}
+
+// The marker box around window offset (x, y), clipped to the screen. Save and restore both
+// go through here, so a box partly off the screen is saved and put back as one and the same
+// rectangle, and never holds more than the 17x17 block the buffer was sized for.
+ScreenRect marker_box(int x, int y)
+{
+    const MapWindow& map = state().map;
+    const int centre_x = map.origin_x + x;
+    const int centre_y = map.origin_y + y;
+    ScreenRect box;
+    box.left = std::max(centre_x - MARKER_HALF_BOX_PX, 0);
+    box.top = std::max(centre_y - MARKER_HALF_BOX_PX, 0);
+    box.right = std::min(centre_x + MARKER_HALF_BOX_PX, getmaxx());
+    box.bottom = std::min(centre_y + MARKER_HALF_BOX_PX, getmaxy());
+    return box;
+}
+
+unsigned full_box_size() { return imagesize(0, 0, 2 * MARKER_HALF_BOX_PX, 2 * MARKER_HALF_BOX_PX); }
+
+void save_box(std::vector<std::uint8_t>& buffer, int x, int y)
+{
+    if (buffer.empty())
+        return;
+    const ScreenRect box = marker_box(x, y);
+    if (box.empty())
+        return;
+    assert(imagesize(box.left, box.top, box.right, box.bottom) <= buffer.size());
+    getimage(box.left, box.top, box.right, box.bottom, buffer.data());
+}
+
+// The width and height that a saved image's header records.
+bool buffer_fits(const std::vector<std::uint8_t>& buffer, const ScreenRect& box)
+{
+    const int saved_width = (buffer[0] | buffer[1] << 8) + 1;
+    const int saved_height = (buffer[2] | buffer[3] << 8) + 1;
+    return saved_width == box.right - box.left + 1 && saved_height == box.bottom - box.top + 1;
+}
+
+// Puts the buffer back only where it was taken from a box clipped the same way: a block saved
+// at another clipping would land shifted.
+void restore_box(const std::vector<std::uint8_t>& buffer, int x, int y)
+{
+    if (buffer.empty())
+        return;
+    const ScreenRect box = marker_box(x, y);
+    if (box.empty() || !buffer_fits(buffer, box))
+        return;
+    putimage(box.left, box.top, buffer.data(), COPY_PUT);
+}
+
+void draw_tick(int color, int x, int y)
+{
+    setcolor(color);
+    outtextxy(x, y, TICK_TEXT);
+}
+
+void set_tick_style()
+{
+    settextstyle(SMALL_FONT, HORIZ_DIR, TICK_SIZE);
+    settextjustify(LEFT_TEXT, TOP_TEXT);
+}
+
+} // namespace
+
+std::int16_t track_color_for(int satellite)
+{
+    const int color = state().screen.max_color - satellite;
+    // Satellite 16 would get -1: it takes white, the one palette colour no other track uses.
+    return static_cast<std::int16_t>(color < 0 ? state().screen.max_color : color);
+}
+
+void plot_satellite(std::int16_t draw)
+{
+    propagate_current();
+    plot_satellite_at(state().look_angles.latitude, state().look_angles.longitude, draw);
+}
+
+void plot_satellite_at(double lat_deg, double lon_deg, std::int16_t draw)
+{
+    SharedState& s = state();
+    const int i = s.satellites.current;
+    SatelliteView& view = view_of(i);
+
+    const std::int16_t color = track_color_for(s.display_mode == MODE_PREVIEW ? s.satellites.selected : i);
+    setcolor(color);
+    s.track_color = color;
+
+    s.last_sub_lat = static_cast<float>(lat_deg);
+    s.last_sub_lon = static_cast<float>(lon_deg);
+    view.lat = s.last_sub_lat;
+    view.lon = s.last_sub_lon;
+    view.northbound = view.lat >= view.prev_lat ? 1 : 0;
+    view.prev_lat = view.lat;
+
+    const MapPoint point = project_to_map(static_cast<double>(view.lat), static_cast<double>(view.lon));
+    view.px = point.x;
+    view.py = point.y;
+    if (draw == 0)
+        return;
+
+    if (i == s.satellites.selected)
+        draw_position_ticks();
+    if (view.track_started < 1) {
+        view.track_px = view.px;
+        view.track_py = view.py;
+        view.track_started = 1;
+    }
+    const int x = s.map.origin_x + view.px;
+    const int y = s.map.origin_y + view.py;
+    putpixel(x, y, s.track_color);
+    // The differences are taken in 16 bits, as the positions are stored.
+    const auto dx = static_cast<std::int16_t>(view.px - view.track_px);
+    const auto dy = static_cast<std::int16_t>(view.py - view.track_py);
+    if (std::abs(dx) < TRACK_NO_LINE_JUMP_PX && std::abs(dy) < TRACK_NO_LINE_JUMP_PX)
+        line(s.map.origin_x + view.track_px, s.map.origin_y + view.track_py, x, y);
+    view.marker_px = view.px;
+    view.marker_py = view.py;
+    view.track_px = view.px;
+    view.track_py = view.py;
+}
+
+void draw_position_ticks()
+{
+    const SharedState& s = state();
+    const SatelliteView& view = view_of(s.satellites.current);
+    const MapWindow& map = s.map;
+    set_tick_style();
+    const int bottom_y = map.origin_y + map.height;
+    const int left_x = map.origin_x + LEFT_TICK_DX;
+    draw_tick(TICK_ERASE_COLOR, map.origin_x + view.marker_px, bottom_y);
+    draw_tick(TICK_COLOR, map.origin_x + view.px, bottom_y);
+    draw_tick(TICK_ERASE_COLOR, left_x, map.origin_y + view.marker_py);
+    draw_tick(TICK_COLOR, left_x, map.origin_y + view.py);
+    settextstyle(SMALL_FONT, HORIZ_DIR, TICK_SIZE);
+    setcolor(s.track_color);
+}
+
+void erase_position_ticks()
+{
+    const SharedState& s = state();
+    const SatelliteView& view = view_of(s.satellites.selected);
+    const MapWindow& map = s.map;
+    set_tick_style();
+    draw_tick(TICK_ERASE_COLOR, map.origin_x + view.marker_px, map.origin_y + map.height);
+    draw_tick(TICK_ERASE_COLOR, map.origin_x + LEFT_TICK_DX, map.origin_y + view.marker_py);
+}
+
+void save_marker_background()
+{
+    SatelliteView& view = view_of(state().satellites.current);
+    save_box(view.background, view.px, view.py);
+}
+
+void restore_marker_background()
+{
+    const SatelliteView& view = view_of(state().satellites.current);
+    restore_box(view.background, view.marker_px, view.marker_py);
+}
+
+void draw_marker()
+{
+    const SharedState& s = state();
+    const int i = s.satellites.current;
+    const SatelliteView& view = view_of(i);
+    const bool selected = i == s.satellites.selected;
+    const int rim = view.northbound == 1 ? NORTHBOUND_RIM_COLOR : SOUTHBOUND_RIM_COLOR;
+    const int x = s.map.origin_x + view.px;
+    const int y = s.map.origin_y + view.py;
+
+    setcolor(rim);
+    circle(x, y, MARKER_RADIUS_PX);
+    setfillstyle(SOLID_FILL, selected ? SELECTED_FILL_COLOR : OTHER_FILL_COLOR);
+    floodfill(x + FILL_SEED_DX, y + FILL_SEED_DY, rim);
+
+    char number[8];
+    std::snprintf(number, sizeof number, "%2d", i);
+    settextstyle(SMALL_FONT, HORIZ_DIR, MARKER_NUMBER_SIZE);
+    settextjustify(CENTER_TEXT, CENTER_TEXT);
+    setcolor(selected ? SELECTED_NUMBER_COLOR : OTHER_NUMBER_COLOR);
+    outtextxy(x, y, number);
+    set_tick_style();
+}
+
+void allocate_marker_buffers()
+{
+    SatelliteTable& satellites = state().satellites;
+    for (int i = 1; i <= satellites.count; ++i) {
+        SatelliteView& view = view_of(i);
+        if (view.background.empty())
+            view.background.resize(full_box_size());
+    }
+    setcolor(BUFFER_ALLOCATION_COLOR);
+}
+
+void save_preview_background(std::int16_t satellite)
+{
+    SharedState& s = state();
+    const SatelliteView& view = view_of(satellite);
+    s.preview_px = view.px;
+    s.preview_py = view.py;
+    if (s.preview_background.empty())
+        s.preview_background.resize(full_box_size());
+    save_box(s.preview_background, s.preview_px, s.preview_py);
+}
+
+void restore_preview_background()
+{
+    const SharedState& s = state();
+    restore_box(s.preview_background, s.preview_px, s.preview_py);
+}

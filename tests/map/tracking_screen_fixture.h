@@ -1,0 +1,48 @@
+#pragma once
+// A headless 16-colour screen with the shared state reset and the map window in the world view,
+// as the tracking screen has it, for the tests of tracks, markers, panel and scan.
+
+#include "core/screen_layout.h"
+#include "core/shared_state.h"
+#include "map/map_window.h"
+#include "platform/framebuffer.h"
+#include "platform/graphics.h"
+#include "platform/machine.h"
+
+#include <cstdint>
+#include <vector>
+
+// 2023-11-14 22:13:20 GMT.
+inline constexpr std::int64_t FIXTURE_CLOCK_S = 1'700'000'000;
+
+// Starts graphics (FULL: 640x480, TWO_PAGE: 640x350) on a fresh shared state.
+inline void start_tracking_screen(GraphicsMode mode)
+{
+    static bool machine_started = false;
+    if (!machine_started) {
+        platform::MachineOptions options;
+        options.headless = true;
+        options.clock_start = FIXTURE_CLOCK_S;
+        platform::start_machine(options);
+        machine_started = true;
+    }
+    reset_state();
+    init_graphics(mode);
+    set_world_bounds();
+    compute_map_scale();
+}
+
+// The pixels of the visual page, row by row.
+inline std::vector<std::uint8_t> screen_pixels()
+{
+    return framebuffer().pages[static_cast<std::size_t>(framebuffer().visual_page)];
+}
+
+// Fills the whole screen with a pattern that no drawing of ours makes, so that anything drawn
+// or put back in the wrong place shows.
+inline void paint_test_pattern()
+{
+    for (int y = 0; y <= getmaxy(); ++y)
+        for (int x = 0; x <= getmaxx(); ++x)
+            putpixel(x, y, (x * 7 + y * 3) % 16);
+}

@@ -1,0 +1,38 @@
+#!/bin/sh
+# Runs inside xvfb-run for the window test: starts the probe, types real keys at its window
+# with xdotool, grabs the screen, then ends the probe with Esc.
+# Usage: window_driver.sh PROBE OUTPUT_DIR
+set -u
+probe=$1
+out=$2
+"$probe" --scale 2 >"$out/keys.txt" 2>"$out/probe-stderr.txt" &
+pid=$!
+
+# Waits until the file holds the line, at most 20 s.
+wait_for_line() {
+  i=0
+  while ! grep -qx "$2" "$1" 2>/dev/null; do
+    i=$((i + 1))
+    [ $i -gt 200 ] && { echo "timed out waiting for '$2' in $1" >&2; kill $pid; exit 1; }
+    sleep 0.1
+  done
+}
+
+wait_for_line "$out/keys.txt" ready
+window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Tarvik$' | head -n 1)
+[ -n "$window" ] || { echo "no window named Tarvik" >&2; kill $pid; exit 1; }
+xdotool windowfocus --sync "$window"
+xdotool getwindowgeometry --shell "$window" >"$out/geometry.txt"
+xdotool key --delay 50 F1 shift+F4 ctrl+F4 Up
+xdotool type --delay 50 P
+wait_for_line "$out/keys.txt" 80
+xwd -root -silent | convert xwd:- png:"$out/screen.png"
+xdotool key Escape
+i=0
+while kill -0 $pid 2>/dev/null; do
+  i=$((i + 1))
+  [ $i -gt 200 ] && { echo "probe did not end after Esc" >&2; kill $pid; exit 1; }
+  sleep 0.1
+done
+wait $pid
+echo "probe status $?"

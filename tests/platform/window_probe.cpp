@@ -1,0 +1,50 @@
+// A small program for the real-window test: starts graphics through the machine layer (window
+// or headless, as the command line says), draws a known block, then prints every key byte it
+// receives, one decimal number a line, until Esc.
+
+#include "platform/console.h"
+#include "platform/graphics.h"
+#include "platform/keyboard.h"
+#include "platform/machine.h"
+
+#include <cstdio>
+
+namespace {
+
+constexpr int ESC = 27;
+constexpr int NO_GRAPHICS_STATUS = 1;
+// A light red block, easy to find on a screenshot.
+constexpr int BLOCK_LEFT = 300;
+constexpr int BLOCK_TOP = 200;
+constexpr int BLOCK_WIDTH = 20;
+constexpr int BLOCK_HEIGHT = 10;
+constexpr int BLOCK_COLOR = 12;
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const auto parsed = platform::parse_command_line(argc, argv);
+    platform::start_machine(parsed.options);
+    int driver = DETECT;
+    int mode = 0;
+    initgraph(&driver, &mode, "");
+    if (driver < 0) {
+        std::printf("no graphics\n");
+        return NO_GRAPHICS_STATUS;
+    }
+    for (int y = BLOCK_TOP; y < BLOCK_TOP + BLOCK_HEIGHT; ++y)
+        for (int x = BLOCK_LEFT; x < BLOCK_LEFT + BLOCK_WIDTH; ++x)
+            putpixel(x, y, BLOCK_COLOR);
+    std::printf("ready\n");
+    std::fflush(stdout);
+    while (true) {
+        const int byte = getch();
+        std::printf("%d\n", byte);
+        std::fflush(stdout);
+        if (byte == ESC)
+            break;
+    }
+    closegraph();
+    platform::end_program(0);
+}

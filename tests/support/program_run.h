@@ -1,0 +1,45 @@
+#pragma once
+// Runs a program as a child process for whole-program tests: arguments, working directory,
+// standard input and environment changes in; standard output, standard error and exit status
+// out. A run that outlives its timeout is killed with its whole process group.
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+struct ProgramRequest {
+    std::string binary;
+    std::vector<std::string> args;  // without argv[0]
+    std::filesystem::path working_dir = ".";
+    std::string stdin_bytes;
+    // Variables to set (a value) or remove (nothing) in the child's environment.
+    std::vector<std::pair<std::string, std::optional<std::string>>> environment;
+    std::chrono::seconds timeout { 120 };
+};
+
+struct ProgramResult {
+    // The exit status; 128 + the signal number when the program was killed by a signal.
+    int status = -1;
+    std::string out;
+    std::string err;
+    bool timed_out = false;
+};
+
+ProgramResult run_program(const ProgramRequest& request);
+
+#ifdef TARVIK_BINARY
+// The tarvik binary of this build with the arguments, in the directory.
+inline ProgramResult run_tarvik(std::vector<std::string> args, const std::filesystem::path& working_dir,
+    std::string stdin_bytes = {})
+{
+    ProgramRequest request;
+    request.binary = TARVIK_BINARY;
+    request.args = std::move(args);
+    request.working_dir = working_dir;
+    request.stdin_bytes = std::move(stdin_bytes);
+    return run_program(request);
+}
+#endif
