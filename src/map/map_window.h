@@ -8,6 +8,19 @@ inline constexpr std::int16_t MAP_ORIGIN_Y = 70;
 inline constexpr std::int16_t ZOOM_HALF_LAT = 13;
 inline constexpr std::int16_t ZOOM_HALF_LON = 26;
 
+// The stored images: the finished world map and the empty framed map window.
+inline constexpr const char* WORLD_IMAGE_FILE = "map1.bd";
+inline constexpr const char* FRAME_IMAGE_FILE = "map2.bd";
+
+// draw_graticule arguments: line step and dot step in degrees, a label every so many dots.
+struct GraticuleSteps {
+    std::int16_t line_step;
+    std::int16_t dot_step;
+    std::int16_t label_every;
+};
+inline constexpr GraticuleSteps WORLD_GRATICULE { 30, 5, 6 };
+inline constexpr GraticuleSteps ZOOM_GRATICULE { 5, 1, 5 };
+
 enum MapImageAction : std::int16_t {
     CAPTURE_WORLD = 0,
     SHOW_WORLD = 1,

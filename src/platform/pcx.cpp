@@ -131,9 +131,9 @@ private:
 };
 
 struct PictureHeader {
-    int width;   // pixels, 1..65536
-    int height;  // rows, 1..65536
-    std::size_t bytes_per_line;  // per plane
+    int width; // pixels, 1..65536
+    int height; // rows, 1..65536
+    std::size_t bytes_per_line; // per plane
 };
 
 std::int16_t parse_header(const std::array<std::uint8_t, HEADER_SIZE>& bytes, PictureHeader& header)
@@ -182,7 +182,8 @@ std::int16_t decode_row(ByteReader& reader, std::vector<std::uint8_t>& row)
     return PCX_OK;
 }
 
-std::uint8_t pixel_of_row(const std::vector<std::uint8_t>& row, std::size_t bytes_per_line, int column)
+std::uint8_t pixel_of_row(
+    const std::vector<std::uint8_t>& row, std::size_t bytes_per_line, int column)
 {
     const std::size_t byte = static_cast<std::size_t>(column) / 8;
     const int shift = 7 - (column % 8);
@@ -252,10 +253,14 @@ std::int16_t pcxSetMode(std::int16_t mode)
         return PCX_ERR_NO_DISPLAY;
     if (mode != PCX_MODE_GRAPHICS)
         return PCX_ERR_UNKNOWN_MODE;
-    const Framebuffer& fb = framebuffer();
-    if (fb.width != selected_display->width || fb.height != selected_display->height)
-        platform::reset_framebuffer(
-            selected_display->width, selected_display->height, selected_display->pages);
+    // A graphics screen set up by the graphics library is never switched under it, whatever its
+    // size: the calls clip to both the display type and the screen.
+    Framebuffer& fb = framebuffer();
+    if (fb.graphics_on)
+        return PCX_OK;
+    platform::reset_framebuffer(
+        selected_display->width, selected_display->height, selected_display->pages);
+    fb.graphics_on = true;
     return PCX_OK;
 }
 
@@ -281,9 +286,11 @@ std::int16_t pcxFileDisplay(const char* name, int x, int y, int page)
     // Rows above the screen are still decoded (they come first in the file); rows below it and
     // columns beside it are not.
     const long first_column = std::max(0L, -static_cast<long>(x));
-    const long last_column = std::min(static_cast<long>(header.width), static_cast<long>(screen.width) - x);
+    const long last_column
+        = std::min(static_cast<long>(header.width), static_cast<long>(screen.width) - x);
     const long first_row = std::max(0L, -static_cast<long>(y));
-    const long last_row = std::min(static_cast<long>(header.height), static_cast<long>(screen.height) - y);
+    const long last_row
+        = std::min(static_cast<long>(header.height), static_cast<long>(screen.height) - y);
     if (first_column >= last_column || first_row >= last_row)
         return PCX_OK;
 
@@ -305,7 +312,8 @@ std::int16_t pcxFileDisplay(const char* name, int x, int y, int page)
     for (std::size_t r = 0; r < seen_height; ++r)
         for (std::size_t c = 0; c < seen_width; ++c)
             platform::set_raw_pixel(page, x + static_cast<int>(first_column + static_cast<long>(c)),
-                y + static_cast<int>(first_row + static_cast<long>(r)), picture[r * seen_width + c]);
+                y + static_cast<int>(first_row + static_cast<long>(r)),
+                picture[r * seen_width + c]);
     platform::mark_changed();
     return PCX_OK;
 }

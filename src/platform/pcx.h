@@ -22,22 +22,22 @@
 #include <cstdint>
 
 inline constexpr std::int16_t PCX_OK = 0;
-inline constexpr std::int16_t PCX_ERR_UNKNOWN_DISPLAY = -1;  // pcxSetDisplay: not 5 or 7
-inline constexpr std::int16_t PCX_ERR_NO_DISPLAY = -2;       // no display type selected yet
-inline constexpr std::int16_t PCX_ERR_UNKNOWN_MODE = -3;     // pcxSetMode: not PCX_MODE_GRAPHICS
-inline constexpr std::int16_t PCX_ERR_PAGE = -4;             // page not on the display
-inline constexpr std::int16_t PCX_ERR_OPEN = -5;             // file cannot be opened
-inline constexpr std::int16_t PCX_ERR_HEADER = -6;           // shorter than a header, or not PCX
-inline constexpr std::int16_t PCX_ERR_FORMAT = -7;  // not 4 planes of 1 bit, RLE; bad geometry
-inline constexpr std::int16_t PCX_ERR_RUN = -8;     // a run goes past the end of a row
-inline constexpr std::int16_t PCX_ERR_TRUNCATED = -9;  // the data ends before the seen rows
-inline constexpr std::int16_t PCX_ERR_READ = -10;      // read error
-inline constexpr std::int16_t PCX_ERR_RECTANGLE = -11;  // capture rectangle empty or off screen
-inline constexpr std::int16_t PCX_ERR_WRITE = -12;      // file cannot be written
+inline constexpr std::int16_t PCX_ERR_UNKNOWN_DISPLAY = -1; // pcxSetDisplay: not 5 or 7
+inline constexpr std::int16_t PCX_ERR_NO_DISPLAY = -2; // no display type selected yet
+inline constexpr std::int16_t PCX_ERR_UNKNOWN_MODE = -3; // pcxSetMode: not PCX_MODE_GRAPHICS
+inline constexpr std::int16_t PCX_ERR_PAGE = -4; // page not on the display
+inline constexpr std::int16_t PCX_ERR_OPEN = -5; // file cannot be opened
+inline constexpr std::int16_t PCX_ERR_HEADER = -6; // shorter than a header, or not PCX
+inline constexpr std::int16_t PCX_ERR_FORMAT = -7; // not 4 planes of 1 bit, RLE; bad geometry
+inline constexpr std::int16_t PCX_ERR_RUN = -8; // a run goes past the end of a row
+inline constexpr std::int16_t PCX_ERR_TRUNCATED = -9; // the data ends before the seen rows
+inline constexpr std::int16_t PCX_ERR_READ = -10; // read error
+inline constexpr std::int16_t PCX_ERR_RECTANGLE = -11; // capture rectangle empty or off screen
+inline constexpr std::int16_t PCX_ERR_WRITE = -12; // file cannot be written
 
 // Display types.
-inline constexpr std::int16_t PCX_DISPLAY_EGA_640X350 = 5;  // EGA 640x350, 16 colours
-inline constexpr std::int16_t PCX_DISPLAY_VGA_640X480 = 7;  // VGA 640x480, 16 colours
+inline constexpr std::int16_t PCX_DISPLAY_EGA_640X350 = 5; // EGA 640x350, 16 colours
+inline constexpr std::int16_t PCX_DISPLAY_VGA_640X480 = 7; // VGA 640x480, 16 colours
 
 // Modes.
 inline constexpr std::int16_t PCX_MODE_GRAPHICS = 1;
@@ -45,9 +45,9 @@ inline constexpr std::int16_t PCX_MODE_GRAPHICS = 1;
 // Selects the display description the other calls use.
 std::int16_t pcxSetDisplay(std::int16_t display_type);
 
-// Puts the display in the selected type's graphics mode. The screen is switched (and cleared)
-// only when its current geometry differs from the display type's; a screen already in that
-// mode is left untouched.
+// Puts the display in a graphics mode. From text mode it switches to the selected type's mode,
+// which clears the screen; a screen already in graphics mode is left untouched, and the other
+// calls then work within both it and the display type's size.
 std::int16_t pcxSetMode(std::int16_t mode);
 
 // Draws the whole picture in the file (name found without regard to case) with its top-left

@@ -1,15 +1,13 @@
-#include "platform/pcx.h"
-
 #include "platform/framebuffer.h"
 #include "platform/palette.h"
+#include "platform/pcx.h"
 #include "support/temp_dir.h"
-
-#include <gtest/gtest.h>
 
 #include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <gtest/gtest.h>
 #include <random>
 #include <sstream>
 #include <string>
@@ -101,8 +99,8 @@ TEST_F(PcxTest, CaptureThenDisplayRestoresExactPixels)
         fill_screen(0);
         paint_pattern(c.left, c.top, c.right, c.bottom);
         const std::vector<std::uint8_t> painted = screen_pixels();
-        ASSERT_EQ(pcxFileCapture(file("map1.bd").c_str(), c.left, c.top, c.right, c.bottom, 0),
-            PCX_OK);
+        ASSERT_EQ(
+            pcxFileCapture(file("map1.bd").c_str(), c.left, c.top, c.right, c.bottom, 0), PCX_OK);
         fill_screen(0);
         ASSERT_EQ(pcxFileDisplay(file("map1.bd").c_str(), c.left, c.top, 0), PCX_OK);
         EXPECT_TRUE(screen_pixels() == painted);
@@ -221,8 +219,9 @@ TEST_F(PcxTest, OtherProgramsReadTheSamePixels)
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x) {
                 const Rgb expected = EGA_PALETTE[pattern_color(x + MAP_LEFT, y + MAP_TOP)];
-                const auto at = 3 * (static_cast<std::size_t>(y) * static_cast<std::size_t>(width)
-                                    + static_cast<std::size_t>(x));
+                const auto at = 3
+                    * (static_cast<std::size_t>(y) * static_cast<std::size_t>(width)
+                        + static_cast<std::size_t>(x));
                 ASSERT_EQ(static_cast<unsigned char>(rgb[at]), expected.r) << x << "," << y;
                 ASSERT_EQ(static_cast<unsigned char>(rgb[at + 1]), expected.g) << x << "," << y;
                 ASSERT_EQ(static_cast<unsigned char>(rgb[at + 2]), expected.b) << x << "," << y;
@@ -332,19 +331,46 @@ TEST_F(PcxTest, BadArgumentsGiveAStatus)
     }
 }
 
-TEST_F(PcxTest, SetModeSwitchesOnlyWhenTheScreenDiffers)
+TEST_F(PcxTest, SetModeSwitchesOnlyFromTextMode)
 {
     paint_pattern(0, 0, 9, 9);
     const std::vector<std::uint8_t> painted = screen_pixels();
-    ASSERT_EQ(pcxSetDisplay(PCX_DISPLAY_VGA_640X480), PCX_OK);
-    ASSERT_EQ(pcxSetMode(PCX_MODE_GRAPHICS), PCX_OK);
-    EXPECT_TRUE(screen_pixels() == painted) << "already in the 640x480 mode";
+    struct Case {
+        const char* why;
+        std::int16_t display;
+    };
+    const std::array<Case, 2> cases = { {
+        { "graphics on in the display type's own mode", PCX_DISPLAY_VGA_640X480 },
+        { "graphics on in a mode of another size", PCX_DISPLAY_EGA_640X350 },
+    } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        ASSERT_EQ(pcxSetDisplay(c.display), PCX_OK);
+        ASSERT_EQ(pcxSetMode(PCX_MODE_GRAPHICS), PCX_OK);
+        EXPECT_EQ(framebuffer().height, SCREEN_HEIGHT);
+        EXPECT_TRUE(screen_pixels() == painted);
+    }
 
+    framebuffer().graphics_on = false;
     ASSERT_EQ(pcxSetDisplay(PCX_DISPLAY_EGA_640X350), PCX_OK);
     ASSERT_EQ(pcxSetMode(PCX_MODE_GRAPHICS), PCX_OK);
+    EXPECT_TRUE(framebuffer().graphics_on);
     EXPECT_EQ(framebuffer().height, 350);
     EXPECT_EQ(framebuffer().page_count, 2);
-    EXPECT_EQ(platform::raw_pixel(0, 9, 9), 0) << "a mode switch clears the screen";
+    EXPECT_EQ(platform::raw_pixel(0, 9, 9), 0) << "the mode switch clears the screen";
+}
+
+TEST_F(PcxTest, CallsWorkWithinTheSmallerOfDisplayAndScreen)
+{
+    paint_pattern(0, 0, SCREEN_WIDTH - 1, SCREEN_HEIGHT - 1);
+    ASSERT_EQ(pcxFileCapture(file("tall.pcx").c_str(), 0, 300, 9, 379, 0), PCX_OK);
+    ASSERT_EQ(pcxSetDisplay(PCX_DISPLAY_EGA_640X350), PCX_OK);
+    EXPECT_EQ(pcxFileCapture(file("x.pcx").c_str(), 0, 300, 9, 379, 0), PCX_ERR_RECTANGLE)
+        << "rows past 349 are off a 640x350 display";
+    fill_screen(0);
+    ASSERT_EQ(pcxFileDisplay(file("tall.pcx").c_str(), 0, 300, 0), PCX_OK);
+    EXPECT_EQ(platform::raw_pixel(0, 9, 349), pattern_color(9, 349));
+    EXPECT_EQ(platform::raw_pixel(0, 9, 350), 0) << "clipped at the display's last row";
 }
 
 } // namespace

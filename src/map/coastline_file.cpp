@@ -1,0 +1,168 @@
+#include "map/coastline_file.h"
+
+#include "core/shared_state.h"
+#include "platform/graphics.h"
+
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr std::size_t RECORD_BYTES = 6;
+constexpr std::size_t OFFSET_CODE = 0;
+constexpr std::size_t OFFSET_LATITUDE = 2;
+constexpr std::size_t OFFSET_LONGITUDE = 4;
+// Records fetched by one read while drawing.
+constexpr std::size_t CHUNK_RECORDS = 16384;
+
+constexpr std::int16_t LAST_CONTINUATION_CODE = 7;
+constexpr std::int16_t CODES_PER_CATEGORY = 1000;
+constexpr float MINUTES_PER_DEGREE = 60.0F;
+// A continuation that jumps more than this sideways starts a new polyline.
+constexpr float PEN_UP_JUMP_PX = 180.0F;
+// Categories without an entry in the colour table are hidden like category 0: a file that
+// uses them was not made for this program, and drawing them black shows nothing.
+constexpr std::int16_t UNKNOWN_CATEGORY_COLOR = 0;
+
+long records_read = 0;
+
+std::int16_t get_i16(const unsigned char* bytes, std::size_t offset)
+{
+    return static_cast<std::int16_t>(
+        static_cast<std::uint16_t>(bytes[offset] | (bytes[offset + 1] << 8)));
+}
+
+CoastlineRecord decode_record(const unsigned char* bytes)
+{
+    return { get_i16(bytes, OFFSET_CODE), get_i16(bytes, OFFSET_LATITUDE),
+        get_i16(bytes, OFFSET_LONGITUDE) };
+}
+
+std::int16_t category_color(int category)
+{
+    const auto& colors = state().colors.coast_color;
+    if (category < 0 || category >= static_cast<int>(colors.size()))
+        return UNKNOWN_CATEGORY_COLOR;
+    return colors[static_cast<std::size_t>(category)];
+}
+
+// A point of the drawing: degrees and unrounded offsets from the window origin.
+struct CoastPoint {
+    float lat = 0.0F;
+    float lon = 0.0F;
+    float x = 0.0F;
+    float y = 0.0F;
+};
+
+class CoastlineDrawing {
+public:
+    CoastlineDrawing()
+        : map_(state().map)
+    {
+    }
+
+    void draw(const CoastlineRecord& record)
+    {
+        CoastPoint point;
+        point.lat = record.latitude_min / MINUTES_PER_DEGREE;
+        point.lon = record.longitude_min / MINUTES_PER_DEGREE;
+        point.x
+            = static_cast<float>(static_cast<double>(point.lon - map_.west) * map_.px_per_deg_lon);
+        point.y = static_cast<float>(
+            map_.height - static_cast<double>(point.lat - map_.south) * map_.px_per_deg_lat);
+        if (first_) {
+            previous_ = point;
+            first_ = false;
+        }
+        if (strictly_inside(point) && inside_or_on(previous_)) {
+            if (std::fabs(std::trunc(previous_.x - point.x)) > PEN_UP_JUMP_PX
+                || record.code > LAST_CONTINUATION_CODE)
+                pen_up(point, record.code / CODES_PER_CATEGORY);
+            else
+                continue_line(point);
+        }
+        previous_ = point;
+    }
+
+private:
+    bool strictly_inside(const CoastPoint& p) const
+    {
+        return map_.south < p.lat && p.lat < map_.north && map_.west < p.lon && p.lon < map_.east;
+    }
+
+    bool inside_or_on(const CoastPoint& p) const
+    {
+        return map_.south <= p.lat && p.lat <= map_.north && map_.west <= p.lon
+            && p.lon <= map_.east;
+    }
+
+    // Within the window's right and bottom edges and not above its top.
+    bool drawable(const CoastPoint& p) const
+    {
+        return p.x < map_.width && p.y < map_.height && p.y >= 0.0F;
+    }
+
+    int screen_x(const CoastPoint& p) const { return static_cast<int>(map_.origin_x + p.x); }
+    int screen_y(const CoastPoint& p) const { return static_cast<int>(map_.origin_y + p.y); }
+
+    void pen_up(const CoastPoint& p, int category)
+    {
+        const std::int16_t color = category_color(category);
+        setcolor(color);
+        if (drawable(p))
+            putpixel(screen_x(p), screen_y(p), color);
+    }
+
+    void continue_line(const CoastPoint& p)
+    {
+        if (drawable(p) && drawable(previous_))
+            line(screen_x(previous_), screen_y(previous_), screen_x(p), screen_y(p));
+    }
+
+    const MapWindow& map_;
+    CoastPoint previous_;
+    bool first_ = true;
+};
+
+} // namespace
+
+std::optional<CoastlineRecord> read_coastline_record(std::FILE* file)
+{
+    std::array<unsigned char, RECORD_BYTES> bytes {};
+    if (std::fread(bytes.data(), 1, RECORD_BYTES, file) != RECORD_BYTES)
+        return std::nullopt;
+    ++records_read;
+    return decode_record(bytes.data());
+}
+
+long coastline_records_read()
+{
+    return records_read;
+}
+
+void draw_coastlines()
+{
+    std::FILE* file = state().coastlines.active_coastline;
+    if (file == nullptr)
+        return;
+    std::rewind(file);
+    CoastlineDrawing drawing;
+    // The file is read a chunk of records at a time; a short remainder at its end is ignored.
+    std::vector<unsigned char> chunk(CHUNK_RECORDS * RECORD_BYTES);
+    std::size_t kept = 0;
+    for (;;) {
+        const std::size_t got = std::fread(chunk.data() + kept, 1, chunk.size() - kept, file);
+        if (got == 0)
+            break;
+        const std::size_t available = kept + got;
+        const std::size_t complete = available / RECORD_BYTES;
+        for (std::size_t i = 0; i < complete; ++i)
+            drawing.draw(decode_record(chunk.data() + i * RECORD_BYTES));
+        records_read += static_cast<long>(complete);
+        kept = available - complete * RECORD_BYTES;
+        std::memmove(chunk.data(), chunk.data() + complete * RECORD_BYTES, kept);
+    }
+}

@@ -1,0 +1,79 @@
+#include "core/screen_layout.h"
+#include "core/shared_state.h"
+#include "map/coastline_file.h"
+#include "map/data_panel.h"
+#include "map/map_window.h"
+#include "platform/files.h"
+
+#include <cassert>
+#include <cstdio>
+
+namespace {
+
+constexpr MenuMode MAIN_LEGEND = 1;
+constexpr int TRACK_TEXT_COLOR = 14;
+
+bool both_images_exist()
+{
+    std::FILE* world = platform::open_for_reading(WORLD_IMAGE_FILE);
+    if (!world)
+        return false;
+    std::FILE* frame = platform::open_for_reading(FRAME_IMAGE_FILE);
+    std::fclose(world);
+    if (!frame)
+        return false;
+    std::fclose(frame);
+    return true;
+}
+
+void restart_track(int satellite)
+{
+    assert(satellite >= 0 && satellite <= MAX_SATELLITES);
+    state().satellites.view[static_cast<std::size_t>(satellite)].track_started = 0;
+}
+
+} // namespace
+
+void prepare_map_background()
+{
+    if (both_images_exist()) {
+        // The frame is part of the stored picture.
+        draw_title();
+        draw_menu_bar(MAIN_LEGEND);
+        draw_satellite_list();
+        use_map_image(SHOW_WORLD);
+        return;
+    }
+    draw_initial_screen();
+    use_map_image(CAPTURE_FRAME);
+    draw_coastlines();
+    draw_graticule(
+        WORLD_GRATICULE.line_step, WORLD_GRATICULE.dot_step, WORLD_GRATICULE.label_every);
+    use_map_image(CAPTURE_WORLD);
+}
+
+void reset_world_view()
+{
+    SharedState& s = state();
+    s.coastlines.active_coastline = s.coastlines.world_coastline;
+    set_world_bounds();
+    compute_map_scale();
+    use_map_image(SHOW_WORLD);
+    draw_panel_labels();
+    set_text_color(TRACK_TEXT_COLOR);
+    // No line may join a new track point to one drawn on the old picture.
+    for (int satellite = 1; satellite <= s.satellites.count; ++satellite)
+        restart_track(satellite);
+}
+
+void recentre_zoom_view()
+{
+    SharedState& s = state();
+    s.coastlines.active_coastline = s.coastlines.zoom_coastline;
+    set_zoom_bounds(s.look_angles.latitude, s.look_angles.longitude);
+    use_map_image(SHOW_FRAME);
+    restart_track(s.satellites.current);
+    draw_coastlines();
+    draw_graticule(ZOOM_GRATICULE.line_step, ZOOM_GRATICULE.dot_step, ZOOM_GRATICULE.label_every);
+    draw_panel_labels();
+}
