@@ -9,25 +9,27 @@
 #include "map/satellite_view.h"
 #include "platform/machine.h"
 
-#include <benchmark/benchmark.h>
-
 #include <array>
+#include <benchmark/benchmark.h>
 #include <cstdint>
 
 namespace {
 
-constexpr std::int64_t BENCH_CLOCK_S = 1'700'000'000;  // 2023-11-14 22:13:20 GMT
+constexpr std::int64_t BENCH_CLOCK_S = 1'700'000'000; // 2023-11-14 22:13:20 GMT
 
 struct OrbitKind {
     double inclination_deg;
     double mean_motion_rev_per_day;
     double eccentricity;
 };
-//                                           incl.  rev/day  ecc.
-constexpr std::array<OrbitKind, 4> ORBITS { { { 98.7, 14.26, 0.0012 }, // sun-synchronous
-    { 51.6, 15.50, 0.0005 },                                            // station orbit
-    { 63.4, 2.006, 0.7200 },                                            // highly eccentric
-    { 0.05, 1.0027, 0.0002 } } };                                       // geostationary
+// One of each orbit class, repeated over the 16 satellites.
+constexpr std::array<OrbitKind, 4> ORBITS { {
+    //  incl.  rev/day   ecc.
+    { 98.7, 14.26, 0.0012 }, // sun-synchronous
+    { 51.6, 15.50, 0.0005 }, // space-station orbit
+    { 63.4, 2.006, 0.7200 }, // highly eccentric
+    { 0.05, 1.0027, 0.0002 }, // geostationary
+} };
 
 void set_up_tracking_screen()
 {

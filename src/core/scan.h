@@ -6,8 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
-inline constexpr double IN_RANGE_MIN_ELEVATION = -2.0;   // degrees
-inline constexpr double IN_RANGE_MIN_INCLINATION = 60.0;  // degrees
+inline constexpr double IN_RANGE_MIN_ELEVATION = -2.0; // degrees
+inline constexpr double IN_RANGE_MIN_INCLINATION = 60.0; // degrees
 
 // Last elevation above -2 degrees and inclination above 60 degrees, both strictly. Inline so
 // that the satellite list (map/) can use it without linking the scan itself.

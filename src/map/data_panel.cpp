@@ -13,8 +13,8 @@ namespace {
 
 constexpr int PANEL_TEXT_SIZE = 5;
 constexpr int LIST_TEXT_SIZE = 4;
-constexpr int LABEL_COLOR = 10;         // light green
-constexpr int STATION_NAME_COLOR = 14;  // yellow
+constexpr int LABEL_COLOR = 10; // light green
+constexpr int STATION_NAME_COLOR = 14; // yellow
 constexpr int STATION_NAME_X = 70;
 constexpr const char* STATION_LABEL = "Station:";
 
@@ -22,8 +22,9 @@ struct PanelLabel {
     const char* text;
     int x;
 };
-//                                              label          x
-constexpr std::array<PanelLabel, 10> PANEL_LABELS { { { "Lat", 0 },
+constexpr std::array<PanelLabel, 10> PANEL_LABELS { {
+    // label, x offset from the map origin
+    { "Lat", 0 },
     { "Lon", 54 },
     { "Az", 114 },
     { "Elev", 168 },
@@ -32,7 +33,8 @@ constexpr std::array<PanelLabel, 10> PANEL_LABELS { { { "Lat", 0 },
     { "Orbit", 358 },
     { "Freq", 418 },
     { "Time", 474 },
-    { "GMT", 540 } } };
+    { "GMT", 540 },
+} };
 
 // Value columns, x offsets from the map origin; the altitude starts 12 pixels left of its label.
 constexpr int LAT_X = 0;
@@ -49,17 +51,17 @@ constexpr std::size_t CTIME_TIME_OF_DAY_POS = 11;
 constexpr std::size_t CTIME_TIME_OF_DAY_LEN = 8;
 constexpr int CLEAR_ROW_WIDTH = 600;
 
-constexpr int LIST_BOX_COLOR = 9;   // light blue
+constexpr int LIST_BOX_COLOR = 9; // light blue
 constexpr int LIST_RIGHT_MARGIN = 7;
-constexpr int LIST_LEFT_GAP = 40;   // between the map window and the list
-constexpr int SHORT_SCREEN_MAX_Y = 400;  // below it the rows are 10 pixels high, else 15
+constexpr int LIST_LEFT_GAP = 40; // between the map window and the list
+constexpr int SHORT_SCREEN_MAX_Y = 400; // below it the rows are 10 pixels high, else 15
 constexpr int SHORT_ROW_HEIGHT = 10;
 constexpr int TALL_ROW_HEIGHT = 15;
 constexpr int LIST_NUMBER_DX = 5;
 constexpr int LIST_NAME_DX = 25;
-constexpr int SELECTED_ROW_COLOR = 12;  // light red
-constexpr int IN_RANGE_ROW_COLOR = 10;  // light green
-constexpr int OTHER_ROW_COLOR = 11;     // light cyan
+constexpr int SELECTED_ROW_COLOR = 12; // light red
+constexpr int IN_RANGE_ROW_COLOR = 10; // light green
+constexpr int OTHER_ROW_COLOR = 11; // light cyan
 constexpr int HINT_BOX_TOP_DY = 2;
 constexpr int HINT_BOX_BOTTOM_DY = 30;
 constexpr int HINT_COLOR = 12;
@@ -70,7 +72,10 @@ constexpr const char* HINT_SECOND_LINE = "To Select";
 constexpr int HINT_SECOND_DX = 5;
 constexpr int HINT_SECOND_DY = 18;
 
-int panel_row_y(int dy) { return state().map.origin_y + state().map.height + dy; }
+int panel_row_y(int dy)
+{
+    return state().map.origin_y + state().map.height + dy;
+}
 
 void set_panel_style()
 {
@@ -125,8 +130,8 @@ void draw_clock(std::int16_t color)
     setcolor(color);
     set_panel_style();
     const int y = panel_row_y(PANEL_VALUE_ROW_DY);
-    const std::string local = platform::ctime(s.time_base.now)
-                                  .substr(CTIME_TIME_OF_DAY_POS, CTIME_TIME_OF_DAY_LEN);
+    const std::string local
+        = platform::ctime(s.time_base.now).substr(CTIME_TIME_OF_DAY_POS, CTIME_TIME_OF_DAY_LEN);
     outtextxy(s.map.origin_x + PANEL_LOCAL_TIME_X, y, local.c_str());
     s.time_base.now_utc = platform::gmtime(s.time_base.now);
     char gmt[32];

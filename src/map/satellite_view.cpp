@@ -13,17 +13,17 @@
 
 namespace {
 
-constexpr int NORTHBOUND_RIM_COLOR = 14;     // yellow
-constexpr int SOUTHBOUND_RIM_COLOR = 12;     // light red
-constexpr int SELECTED_FILL_COLOR = 11;      // light cyan
-constexpr int OTHER_FILL_COLOR = 0;          // black
-constexpr int SELECTED_NUMBER_COLOR = 9;     // light blue
-constexpr int OTHER_NUMBER_COLOR = 14;       // yellow
+constexpr int NORTHBOUND_RIM_COLOR = 14; // yellow
+constexpr int SOUTHBOUND_RIM_COLOR = 12; // light red
+constexpr int SELECTED_FILL_COLOR = 11; // light cyan
+constexpr int OTHER_FILL_COLOR = 0; // black
+constexpr int SELECTED_NUMBER_COLOR = 9; // light blue
+constexpr int OTHER_NUMBER_COLOR = 14; // yellow
 constexpr int MARKER_NUMBER_SIZE = 5;
-constexpr int FILL_SEED_DX = 2;              // the flood fill starts up and right of the centre
+constexpr int FILL_SEED_DX = 2; // the flood fill starts up and right of the centre
 constexpr int FILL_SEED_DY = -2;
 constexpr int TICK_SIZE = 4;
-constexpr int TICK_ERASE_COLOR = 1;          // the blue of the frame band
+constexpr int TICK_ERASE_COLOR = 1; // the blue of the frame band
 constexpr int TICK_COLOR = 15;
 constexpr int LEFT_TICK_DX = -6;
 constexpr int BUFFER_ALLOCATION_COLOR = 14;
@@ -57,7 +57,10 @@ ScreenRect marker_box(int x, int y)
     return box;
 }
 
-unsigned full_box_size() { return imagesize(0, 0, 2 * MARKER_HALF_BOX_PX, 2 * MARKER_HALF_BOX_PX); }
+unsigned full_box_size()
+{
+    return imagesize(0, 0, 2 * MARKER_HALF_BOX_PX, 2 * MARKER_HALF_BOX_PX);
+}
 
 void save_box(std::vector<std::uint8_t>& buffer, int x, int y)
 {
@@ -123,7 +126,8 @@ void plot_satellite_at(double lat_deg, double lon_deg, std::int16_t draw)
     const int i = s.satellites.current;
     SatelliteView& view = view_of(i);
 
-    const std::int16_t color = track_color_for(s.display_mode == MODE_PREVIEW ? s.satellites.selected : i);
+    const std::int16_t color
+        = track_color_for(s.display_mode == MODE_PREVIEW ? s.satellites.selected : i);
     setcolor(color);
     s.track_color = color;
 
@@ -134,7 +138,8 @@ void plot_satellite_at(double lat_deg, double lon_deg, std::int16_t draw)
     view.northbound = view.lat >= view.prev_lat ? 1 : 0;
     view.prev_lat = view.lat;
 
-    const MapPoint point = project_to_map(static_cast<double>(view.lat), static_cast<double>(view.lon));
+    const MapPoint point
+        = project_to_map(static_cast<double>(view.lat), static_cast<double>(view.lon));
     view.px = point.x;
     view.py = point.y;
     if (draw == 0)

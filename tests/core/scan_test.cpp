@@ -1,5 +1,4 @@
 #include "core/scan.h"
-
 #include "core/shared_state.h"
 #include "map/data_panel.h"
 #include "map/satellite_view.h"
@@ -9,10 +8,9 @@
 #include "platform/console.h"
 #include "platform/graphics.h"
 
-#include <gtest/gtest.h>
-
 #include <array>
 #include <cstdint>
+#include <gtest/gtest.h>
 #include <vector>
 
 namespace {
@@ -38,7 +36,10 @@ ElementSet low_orbit(double inclination_deg)
     return e;
 }
 
-SatelliteView& view(int satellite) { return state().satellites.view.at(static_cast<std::size_t>(satellite)); }
+SatelliteView& view(int satellite)
+{
+    return state().satellites.view.at(static_cast<std::size_t>(satellite));
+}
 
 enum class StationPlace { NEAR_SUB_POINT, ANTIPODE };
 

@@ -1,14 +1,12 @@
-#include "map/data_panel.h"
-
 #include "core/shared_state.h"
+#include "map/data_panel.h"
 #include "map/tracking_screen_fixture.h"
 #include "platform/clock.h"
 #include "platform/graphics.h"
 
-#include <gtest/gtest.h>
-
 #include <array>
 #include <cstdint>
+#include <gtest/gtest.h>
 #include <set>
 #include <string>
 #include <vector>
@@ -55,10 +53,11 @@ TEST_F(DataPanelTest, LabelsStandAtTheirColumns)
     settextjustify(LEFT_TEXT, TOP_TEXT);
     setcolor(10);
     outtextxy(40, STATION_ROW_Y, "Station:");
-    const std::array<PlacedText, 10> labels { { { 40, LABEL_ROW_Y, "Lat" }, { 94, LABEL_ROW_Y, "Lon" },
-        { 154, LABEL_ROW_Y, "Az" }, { 208, LABEL_ROW_Y, "Elev" }, { 262, LABEL_ROW_Y, "Range(km)" },
-        { 340, LABEL_ROW_Y, "Alt(km)" }, { 398, LABEL_ROW_Y, "Orbit" }, { 458, LABEL_ROW_Y, "Freq" },
-        { 514, LABEL_ROW_Y, "Time" }, { 580, LABEL_ROW_Y, "GMT" } } };
+    const std::array<PlacedText, 10> labels { { { 40, LABEL_ROW_Y, "Lat" },
+        { 94, LABEL_ROW_Y, "Lon" }, { 154, LABEL_ROW_Y, "Az" }, { 208, LABEL_ROW_Y, "Elev" },
+        { 262, LABEL_ROW_Y, "Range(km)" }, { 340, LABEL_ROW_Y, "Alt(km)" },
+        { 398, LABEL_ROW_Y, "Orbit" }, { 458, LABEL_ROW_Y, "Freq" }, { 514, LABEL_ROW_Y, "Time" },
+        { 580, LABEL_ROW_Y, "GMT" } } };
     for (const PlacedText& t : labels)
         outtextxy(t.x, t.y, t.text.c_str());
     setcolor(14);
@@ -78,10 +77,12 @@ TEST_F(DataPanelTest, ValuesAreFormattedUnderTheirLabels)
     const std::array<Case, 2> cases { {
         { "three-digit longitude fills its field; a wide frequency prints in full", -33.5F, -120.5F,
             { 0.0, 0.0, 245.5, -12.25, 12345.5, 35786.25, 12345.0 }, 145.8,
-            { "-33.50", "-120.50", "245.50", "-12.25", "12345.50", "35786.25", " 12345", "145.80" } },
+            { "-33.50", "-120.50", "245.50", "-12.25", "12345.50", "35786.25", " 12345",
+                "145.80" } },
         { "short values are padded to their widths", 5.25F, 7.5F,
             { 0.0, 0.0, 7.25, 1.0, 950.5, 805.25, 7.0 }, 4.5,
-            { "  5.25", "   7.50", "  7.25", "  1.00", "  950.50", "  805.25", "     7", " 4.50" } },
+            { "  5.25", "   7.50", "  7.25", "  1.00", "  950.50", "  805.25", "     7",
+                " 4.50" } },
     } };
     // Value columns; the altitude starts 12 pixels left of its label.
     constexpr std::array<int, 8> VALUE_X { 40, 94, 154, 208, 262, 328, 398, 458 };
@@ -93,7 +94,7 @@ TEST_F(DataPanelTest, ValuesAreFormattedUnderTheirLabels)
         s.satellites.selected = 2;
         s.satellites.view[2].lat = c.lat;
         s.satellites.view[2].lon = c.lon;
-        s.satellites.view[1].lat = 80.0F;  // another satellite's values are not shown
+        s.satellites.view[1].lat = 80.0F; // another satellite's values are not shown
         s.look_angles = c.look;
         s.satellites.elements[2].frequency = c.frequency;
         cleardevice();
@@ -138,7 +139,8 @@ TEST_F(DataPanelTest, ClockShowsLocalTimeUnderTheStationZoneAndGmt)
         EXPECT_EQ(state().time_base.now_utc.tm_mday, 14);
         const std::vector<std::uint8_t> drawn = screen_pixels();
         EXPECT_EQ(drawn,
-            expected_screen({ { 514, VALUE_ROW_Y, c.local }, { 580, VALUE_ROW_Y, "22:13:20" } }, 14));
+            expected_screen(
+                { { 514, VALUE_ROW_Y, c.local }, { 580, VALUE_ROW_Y, "22:13:20" } }, 14));
     }
 }
 
@@ -152,7 +154,7 @@ TEST_F(DataPanelTest, ClearingPaintsOnlyTheValueRowBlack)
     for (int y = 0; y < 480; ++y)
         for (int x = 0; x < 640; ++x) {
             const auto at = static_cast<std::size_t>(y * 640 + x);
-            const bool in_row = x >= 40 && y >= VALUE_ROW_Y && y <= 479;  // reaches x 640, clipped
+            const bool in_row = x >= 40 && y >= VALUE_ROW_Y && y <= 479; // reaches x 640, clipped
             wrong += (in_row ? after[at] != 0 : after[at] != before[at]) ? 1 : 0;
         }
     EXPECT_EQ(wrong, 0);
@@ -167,7 +169,8 @@ struct ListCase {
 TEST_F(DataPanelTest, ListBoxGrowsWithTheSatellites)
 {
     const std::array<ListCase, 2> cases { {
-        { "16 satellites at 640x350, 10-pixel rows", GraphicsMode::TWO_PAGE, 544, 70, 632, 240, 270 },
+        { "16 satellites at 640x350, 10-pixel rows", GraphicsMode::TWO_PAGE, 544, 70, 632, 240,
+            270 },
         { "16 satellites at 640x480, 15-pixel rows", GraphicsMode::FULL, 544, 70, 632, 325, 355 },
     } };
     for (const ListCase& c : cases) {

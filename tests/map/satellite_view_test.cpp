@@ -1,29 +1,30 @@
-#include "map/satellite_view.h"
-
 #include "core/shared_state.h"
 #include "map/map_window.h"
+#include "map/satellite_view.h"
 #include "map/tracking_screen_fixture.h"
 #include "platform/graphics.h"
 
-#include <gtest/gtest.h>
-
 #include <array>
 #include <cstdint>
+#include <gtest/gtest.h>
 #include <vector>
 
 namespace {
 
 constexpr int MAP_ORIGIN_X_PX = 40;
 constexpr int MAP_ORIGIN_Y_PX = 70;
-constexpr int BACKGROUND_COLOR = 2;  // green: no marker, tick or test track colour
+constexpr int BACKGROUND_COLOR = 2; // green: no marker, tick or test track colour
 
-SatelliteView& view(int satellite) { return state().satellites.view.at(static_cast<std::size_t>(satellite)); }
+SatelliteView& view(int satellite)
+{
+    return state().satellites.view.at(static_cast<std::size_t>(satellite));
+}
 
 MapPoint projected(double lat, double lon)
 {
     // plot_satellite projects the single-precision point.
-    return project_to_map(static_cast<double>(static_cast<float>(lat)),
-        static_cast<double>(static_cast<float>(lon)));
+    return project_to_map(
+        static_cast<double>(static_cast<float>(lat)), static_cast<double>(static_cast<float>(lon)));
 }
 
 // The longitude whose projection lies dx pixels east (negative: west) of lon at latitude lat.
@@ -50,7 +51,10 @@ double lat_at_offset(double lat, double lon, int dy)
     return lat;
 }
 
-int pixel_at_offset(int x, int y) { return getpixel(MAP_ORIGIN_X_PX + x, MAP_ORIGIN_Y_PX + y); }
+int pixel_at_offset(int x, int y)
+{
+    return getpixel(MAP_ORIGIN_X_PX + x, MAP_ORIGIN_Y_PX + y);
+}
 
 void fill_screen(int color)
 {
@@ -218,7 +222,8 @@ TEST_F(SatelliteViewTest, ErasedMarkersLeaveTheTracksUnderThemIntact)
     paint_test_pattern();
     allocate_marker_buffers();
     // Three overlapping markers on their tracks.
-    const std::array<std::array<double, 2>, 3> positions { { { 0.0, 0.0 }, { 3.0, 4.0 }, { -2.0, 6.0 } } };
+    const std::array<std::array<double, 2>, 3> positions { { { 0.0, 0.0 }, { 3.0, 4.0 },
+        { -2.0, 6.0 } } };
     for (int i = 1; i <= 3; ++i) {
         state().satellites.current = static_cast<std::int16_t>(i);
         const auto& p = positions[static_cast<std::size_t>(i - 1)];
@@ -271,7 +276,7 @@ TEST_F(SatelliteViewTest, MarkerColoursShowSelectionAndDirection)
         { "other and northbound", false, 1, 14, 0, 14 },
         { "other and southbound", false, 0, 12, 0, 14 },
     } };
-    constexpr int INNER_RADIUS_PX = 6;  // inside the rim at any aspect
+    constexpr int INNER_RADIUS_PX = 6; // inside the rim at any aspect
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
         SetUp();
@@ -319,7 +324,7 @@ std::vector<std::uint8_t> text_in_style(int size, int horizontal, int vertical)
 
 TEST_F(SatelliteViewTest, MarkersAndTicksLeaveSmallFontSize4LeftTop)
 {
-    state().satellites.current = 1;  // the selected one: ticks too
+    state().satellites.current = 1; // the selected one: ticks too
     settextstyle(GOTHIC_FONT, HORIZ_DIR, 6);
     settextjustify(CENTER_TEXT, CENTER_TEXT);
     plot_satellite_at(0.0, 0.0, 1);
@@ -338,7 +343,7 @@ TEST_F(SatelliteViewTest, MarkerBoxesPartlyOffTheScreenArePutBackExactly)
 {
     struct Case {
         const char* why;
-        int centre_x, centre_y;  // screen coordinates
+        int centre_x, centre_y; // screen coordinates
     };
     const int right = getmaxx();
     const int bottom = getmaxy();
@@ -371,11 +376,11 @@ TEST_F(SatelliteViewTest, ABlockSavedAtAnotherClippingIsNotPutBack)
     paint_test_pattern();
     allocate_marker_buffers();
     SatelliteView& v = view(2);
-    v.px = static_cast<std::int16_t>(-3 - MAP_ORIGIN_X_PX);  // 12 columns on the screen
+    v.px = static_cast<std::int16_t>(-3 - MAP_ORIGIN_X_PX); // 12 columns on the screen
     v.py = 100;
     save_marker_background();
     const std::vector<std::uint8_t> before = screen_pixels();
-    v.marker_px = 100;  // a whole 17x17 box
+    v.marker_px = 100; // a whole 17x17 box
     v.marker_py = 100;
     restore_marker_background();
     EXPECT_EQ(screen_pixels(), before);
