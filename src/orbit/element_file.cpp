@@ -1,0 +1,143 @@
+#include "orbit/element_file.h"
+
+#include "core/messages.h"
+#include "core/shared_state.h"
+#include "orbit/propagation.h"
+#include "orbit/text_lines.h"
+#include "platform/files.h"
+#include "platform/machine.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <string>
+
+namespace {
+
+// A field of a line: its first column, counted from 1, and its width in characters.
+struct Column {
+    std::size_t first;
+    std::size_t width;
+};
+
+// Element line 1 (the second line of a record).
+constexpr Column EPOCH_YEAR_COLUMNS { 19, 2 };
+constexpr Column EPOCH_DAY_COLUMNS { 21, 12 };
+// Element line 2 (the third line of a record).
+constexpr Column INCLINATION_COLUMNS { 9, 8 };
+constexpr Column RAAN_COLUMNS { 18, 8 };
+constexpr Column ECCENTRICITY_COLUMNS { 27, 7 };
+constexpr Column ARG_PERIGEE_COLUMNS { 35, 8 };
+constexpr Column MEAN_ANOMALY_COLUMNS { 44, 8 };
+constexpr Column MEAN_MOTION_COLUMNS { 53, 11 };
+constexpr Column REVOLUTION_COLUMNS { 64, 5 };
+// The frequency line (the fourth line of a record).
+constexpr Column FREQUENCY_COLUMNS { 1, 6 };
+
+constexpr std::size_t LINE_LIMIT_CHARS = 79;
+constexpr std::size_t NAME_LIMIT_CHARS = 11;
+
+// The eccentricity is written without its leading decimal point.
+constexpr std::string_view ECCENTRICITY_PREFIX = ".";
+
+constexpr std::int16_t FIRST_TWO_DIGIT_YEAR_OF_1900S = 57;
+constexpr std::int16_t CENTURY_1900 = 1900;
+constexpr std::int16_t CENTURY_2000 = 2000;
+
+// The field's characters as if it were cut out of the line; shorter (or empty) where the line
+// ends inside it.
+std::string cut(const std::string& line, Column column)
+{
+    if (line.size() < column.first)
+        return {};
+    return line.substr(column.first - 1, column.width);
+}
+
+double real_value(const std::string& text)
+{
+    return std::strtod(text.c_str(), nullptr);
+}
+
+// The real value truncated towards zero. Only corrupt text can lie outside the 32-bit range:
+// it is clamped to the range, and a NaN reads as 0, so the conversion is always defined.
+std::int32_t truncated_int32(double value)
+{
+    constexpr double LOWEST = std::numeric_limits<std::int32_t>::min();
+    constexpr double HIGHEST = std::numeric_limits<std::int32_t>::max();
+    if (std::isnan(value))
+        return 0;
+    if (value <= LOWEST)
+        return std::numeric_limits<std::int32_t>::min();
+    if (value >= HIGHEST)
+        return std::numeric_limits<std::int32_t>::max();
+    return static_cast<std::int32_t>(value);
+}
+
+ElementSet element_set_of(const std::string& name_line, const std::string& line_1,
+    const std::string& line_2, const std::string& frequency_line)
+{
+    ElementSet set;
+    set.name = name_line.substr(0, NAME_LIMIT_CHARS);
+    // Two characters hold -9..99, well inside 16 bits.
+    set.epoch_year = static_cast<std::int16_t>(
+        std::strtol(cut(line_1, EPOCH_YEAR_COLUMNS).c_str(), nullptr, 10));
+    set.epoch_day = real_value(cut(line_1, EPOCH_DAY_COLUMNS));
+    set.inclination = real_value(cut(line_2, INCLINATION_COLUMNS));
+    set.raan = real_value(cut(line_2, RAAN_COLUMNS));
+    set.eccentricity
+        = real_value(std::string(ECCENTRICITY_PREFIX) + cut(line_2, ECCENTRICITY_COLUMNS));
+    set.arg_perigee = real_value(cut(line_2, ARG_PERIGEE_COLUMNS));
+    set.mean_anomaly = real_value(cut(line_2, MEAN_ANOMALY_COLUMNS));
+    set.mean_motion = real_value(cut(line_2, MEAN_MOTION_COLUMNS));
+    set.revolution = truncated_int32(real_value(cut(line_2, REVOLUTION_COLUMNS)));
+    set.frequency = real_value(cut(frequency_line, FREQUENCY_COLUMNS));
+    return set;
+}
+
+} // namespace
+
+std::vector<ElementSet> parse_element_file(std::string_view bytes)
+{
+    TextLines lines(bytes);
+    std::vector<ElementSet> sets;
+    while (sets.size() < static_cast<std::size_t>(MAX_SATELLITES)) {
+        const auto name_line = lines.next_line(LINE_LIMIT_CHARS);
+        if (!name_line)
+            break;
+        const auto line_1 = lines.next_line(LINE_LIMIT_CHARS);
+        const auto line_2 = lines.next_line(LINE_LIMIT_CHARS);
+        // Without both element lines there is no set to propagate.
+        if (!line_1 || !line_2)
+            break;
+        const auto frequency_line = lines.next_line(LINE_LIMIT_CHARS);
+        sets.push_back(element_set_of(*name_line, *line_1, *line_2, frequency_line.value_or("")));
+    }
+    return sets;
+}
+
+void load_element_file()
+{
+    const auto bytes = platform::read_whole_file(ELEMENT_FILE_NAME);
+    if (!bytes) {
+        show_message_and_wait(ELEMENT_FILE_MISSING_MESSAGE);
+        platform::end_program(EXIT_STATUS_NO_ELEMENT_FILE);
+    }
+    const std::vector<ElementSet> sets = parse_element_file(*bytes);
+    SatelliteTable& table = state().satellites;
+    for (std::size_t i = 0; i < sets.size(); ++i)
+        table.elements[i + 1] = sets[i];
+    table.count = static_cast<std::int16_t>(sets.size());
+    forget_propagation_reports();
+}
+
+std::int16_t calendar_year_of_epoch_digits(std::int16_t epoch_year)
+{
+    const std::int16_t century
+        = epoch_year >= FIRST_TWO_DIGIT_YEAR_OF_1900S ? CENTURY_1900 : CENTURY_2000;
+    return static_cast<std::int16_t>(century + epoch_year);
+}
+
+std::int16_t epoch_calendar_year(const ElementSet& elements)
+{
+    return calendar_year_of_epoch_digits(elements.epoch_year);
+}

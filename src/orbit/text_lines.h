@@ -1,0 +1,28 @@
+#pragma once
+// Reads a text file's bytes line by line as the program's text-mode reads see them: a line ends
+// at LF, a CR right before the LF (or at the end of the file) is part of the line end, and the
+// last line needs no line end.
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+class TextLines {
+public:
+    // The bytes must outlive the reader.
+    explicit TextLines(std::string_view bytes) : bytes_(bytes) { }
+
+    // The next line without its line end, cut to its first max_chars characters (the rest of a
+    // longer line is skipped, so the next call starts on the following line); nothing at the
+    // end of the bytes.
+    std::optional<std::string> next_line(std::size_t max_chars);
+
+    bool at_end() const { return position_ >= bytes_.size(); }
+    // The bytes not read yet.
+    std::string_view rest() const { return bytes_.substr(position_); }
+
+private:
+    std::string_view bytes_;
+    std::size_t position_ = 0;
+};
