@@ -62,9 +62,7 @@ void reset_graphics_state(int driver, int mode)
     g.driver = driver;
     g.mode = mode;
     g.color = MAX_COLOR;
-    g.fill_pattern = SOLID_FILL;
     g.fill_color = MAX_COLOR;
-    g.text = TextStyle { DEFAULT_FONT, HORIZ_DIR, 1, LEFT_TEXT, TOP_TEXT };
     g.viewport = ScreenRect { 0, 0, fb.width - 1, fb.height - 1 };
     g.clip = true;
 }

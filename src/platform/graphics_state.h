@@ -2,6 +2,8 @@
 // The drawing state that the BGI-style operations share (graphics.h), and the surface they draw
 // on. Not for use outside src/platform/.
 
+#include "platform/graphics.h"
+
 #include <cstdint>
 
 namespace platform {
@@ -12,19 +14,19 @@ struct ScreenRect {
 };
 
 struct TextStyle {
-    int font = 0;
-    int direction = 0;
+    int font = DEFAULT_FONT;
+    int direction = HORIZ_DIR;
     int char_size = 1;
-    int horizontal = 0;
-    int vertical = 2;
+    int horizontal = LEFT_TEXT;
+    int vertical = TOP_TEXT;
 };
 
 struct GraphicsState {
     int driver = 0;
     int mode = 0;
-    int result = 0;
+    int result = grOk;
     int color = 15;
-    int fill_pattern = 1;
+    int fill_pattern = SOLID_FILL;
     int fill_color = 15;
     TextStyle text;
     // Current position, relative to the viewport.

@@ -39,6 +39,7 @@ struct PixelBox {
     int count;
 };
 
+// The same within the inclusive screen rectangle (left, top)-(right, bottom).
 inline PixelBox pixels_in(int page, int color, int left, int top, int right, int bottom)
 {
     PixelBox box { right + 1, bottom + 1, left - 1, top - 1, 0 };
