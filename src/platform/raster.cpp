@@ -1,6 +1,7 @@
 #include "platform/raster.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstddef>
 #include <cstring>
 
@@ -10,6 +11,7 @@ namespace {
 
 std::uint8_t* pixel_at(const Surface& s, std::int64_t x, std::int64_t y)
 {
+    assert(inside(s.clip, x, y));
     return s.pixels + static_cast<std::ptrdiff_t>(y * s.width + x);
 }
 
