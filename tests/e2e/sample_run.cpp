@@ -1,0 +1,82 @@
+#include "e2e/sample_run.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <stdexcept>
+
+namespace {
+
+std::string read_file(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        throw std::runtime_error("cannot read " + path.string());
+    return { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
+}
+
+} // namespace
+
+std::string sample_file(const std::string& name)
+{
+    return read_file(std::filesystem::path(TARVIK_SOURCE_DIR) / "data" / name);
+}
+
+SampleRun::SampleRun()
+    : SampleRun({ "tarv.dat", "nest.dat", "MWDB3.ALL", "MWDB5.CCI" })
+{
+}
+
+SampleRun::SampleRun(std::initializer_list<const char*> sample_files)
+{
+    for (const char* name : sample_files)
+        dir_.write(name, sample_file(name));
+}
+
+ProgramResult SampleRun::run(const std::string& keys, const std::string& clock,
+    std::vector<std::string> extra_args)
+{
+    dir_.write("test.keys", keys);
+    std::vector<std::string> args { "--headless", "--clock", clock, "--keys", "test.keys" };
+    args.insert(args.end(), extra_args.begin(), extra_args.end());
+    ProgramResult result = run_tarvik(args, dir_.path());
+    EXPECT_FALSE(result.timed_out);
+    return result;
+}
+
+PngImage SampleRun::snap(const std::string& name) const
+{
+    auto image = load_png((dir_.path() / name).string());
+    if (!image)
+        throw std::runtime_error("no screenshot " + name);
+    return *image;
+}
+
+PngImage golden(const std::string& name)
+{
+    const auto path = std::filesystem::path(TARVIK_SOURCE_DIR) / "tests" / "golden" / name;
+    auto image = load_png(path.string());
+    if (!image)
+        throw std::runtime_error("no golden screenshot " + path.string());
+    return *image;
+}
+
+int count_color(const PngImage& image, int left, int top, int right, int bottom, int color)
+{
+    int count = 0;
+    for (int y = top; y <= bottom; ++y)
+        for (int x = left; x <= right; ++x)
+            count += image.at(x, y) == color ? 1 : 0;
+    return count;
+}
+
+bool same_pixels(const PngImage& a, int a_left, int a_top, const PngImage& b, int b_left, int b_top,
+    int width, int height)
+{
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (a.at(a_left + x, a_top + y) != b.at(b_left + x, b_top + y))
+                return false;
+    return true;
+}
