@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <vector>
 
 namespace platform {
@@ -22,11 +24,27 @@ enum class AudioState { UNTRIED, OPEN, NONE };
 AudioState audio_state = AudioState::UNTRIED;
 SDL_AudioDeviceID device = 0;
 
+// Whether there may be a sound device. Without one the audio libraries print complaints of
+// their own on standard error, so they are not even asked.
+bool sound_device_likely()
+{
+    namespace fs = std::filesystem;
+    if (std::getenv("SDL_AUDIODRIVER") != nullptr || std::getenv("PULSE_SERVER") != nullptr)
+        return true;
+    std::error_code error;
+    if (fs::exists("/dev/snd", error))
+        return true;
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    return runtime != nullptr
+        && (fs::exists(fs::path(runtime) / "pulse" / "native", error)
+            || fs::exists(fs::path(runtime) / "pipewire-0", error));
+}
+
 bool open_audio()
 {
     if (audio_state == AudioState::UNTRIED) {
         audio_state = AudioState::NONE;
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+        if (sound_device_likely() && SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
             SDL_AudioSpec wanted {};
             wanted.freq = SAMPLE_RATE_HZ;
             wanted.format = AUDIO_S16SYS;

@@ -5,6 +5,7 @@
 #include "platform/framebuffer.h"
 #include "platform/machine.h"
 #include "platform/palette.h"
+#include "platform/picture_scaler.h"
 #include "platform/sdl_key_map.h"
 #include "platform/text_screen.h"
 
@@ -54,12 +55,13 @@ struct Window {
     DisplayState display = DisplayState::UNKNOWN;
     int scale = 2;
     SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    SDL_Texture* texture = nullptr;
     Shown shown;
     std::deque<char> keys;
-    std::vector<std::uint32_t> pixels = std::vector<std::uint32_t>(
-        static_cast<std::size_t>(LOGICAL_WIDTH) * LOGICAL_HEIGHT);
+    // What the window shows, as palette indexes, to find the rows that change.
+    std::vector<std::uint8_t> last_drawn;
+    // The text screen drawn as pixels.
+    std::vector<std::uint8_t> text_picture
+        = std::vector<std::uint8_t>(static_cast<std::size_t>(LOGICAL_WIDTH) * TEXT_PIXEL_HEIGHT);
 };
 
 Window& the_window()
@@ -70,13 +72,6 @@ Window& the_window()
 
 void (*quit_handler)() = nullptr;
 
-std::uint32_t argb(std::uint8_t color)
-{
-    const Rgb rgb = EGA_PALETTE[color & 0x0F];
-    return 0xFF000000u | static_cast<std::uint32_t>(rgb.r) << 16 | static_cast<std::uint32_t>(rgb.g) << 8
-        | static_cast<std::uint32_t>(rgb.b);
-}
-
 Shown what_to_show()
 {
     const Framebuffer& fb = framebuffer();
@@ -86,24 +81,16 @@ Shown what_to_show()
     return Shown { true, false, text_screen().revision, 0, TEXT_PIXEL_HEIGHT, console.column, console.row };
 }
 
-// Fills the pixel buffer with the picture; returns its height.
-int render_picture(const Shown& shown)
+// The text screen in 8x16 cells with the cursor as the bottom rows of its cell.
+const std::vector<std::uint8_t>& draw_text_picture(const Shown& shown)
 {
-    Window& w = the_window();
-    if (shown.graphics) {
-        const Framebuffer& fb = framebuffer();
-        const auto& page = fb.pages[static_cast<std::size_t>(fb.visual_page)];
-        const std::size_t count = static_cast<std::size_t>(fb.width) * static_cast<std::size_t>(fb.height);
-        for (std::size_t i = 0; i < count && i < page.size(); ++i)
-            w.pixels[i] = argb(page[i]);
-        return fb.height;
-    }
+    std::vector<std::uint8_t>& picture = the_window().text_picture;
     for (int row = 0; row < TEXT_ROWS; ++row)
         for (int column = 0; column < TEXT_COLUMNS; ++column) {
             const TextCell cell = text_cell(column, row);
             const std::uint8_t* glyph = cp437_glyph(cell.character, TALL_CELL_HEIGHT);
-            const std::uint32_t ink = argb(cell.attribute & 0x0F);
-            const std::uint32_t paper = argb((cell.attribute >> 4) & 0x07);
+            const auto ink = static_cast<std::uint8_t>(cell.attribute & 0x0F);
+            const auto paper = static_cast<std::uint8_t>((cell.attribute >> 4) & 0x07);
             const bool cursor = column == shown.cursor_column && row == shown.cursor_row;
             for (int y = 0; y < TALL_CELL_HEIGHT; ++y) {
                 const bool cursor_row = cursor && y >= TALL_CELL_HEIGHT - CURSOR_ROWS;
@@ -111,27 +98,51 @@ int render_picture(const Shown& shown)
                     const bool lit = cursor_row || (glyph[y] & (0x80 >> x)) != 0;
                     const auto at = static_cast<std::size_t>((row * TALL_CELL_HEIGHT + y) * LOGICAL_WIDTH
                         + column * GLYPH_WIDTH + x);
-                    w.pixels[at] = lit ? ink : paper;
+                    picture[at] = lit ? ink : paper;
                 }
             }
         }
-    return TEXT_PIXEL_HEIGHT;
+    return picture;
 }
 
+// Shows what changed; with force (a new or resized window) the whole window is drawn again.
 void present(bool force)
 {
     Window& w = the_window();
-    if (!w.renderer)
+    if (!w.window)
         return;
     const Shown shown = what_to_show();
     if (!force && shown == w.shown)
         return;
-    const int height = render_picture(shown);
-    const SDL_Rect source { 0, 0, LOGICAL_WIDTH, height };
-    SDL_UpdateTexture(w.texture, &source, w.pixels.data(), LOGICAL_WIDTH * static_cast<int>(sizeof(std::uint32_t)));
-    SDL_RenderClear(w.renderer);
-    SDL_RenderCopy(w.renderer, w.texture, &source, nullptr);
-    SDL_RenderPresent(w.renderer);
+    SDL_Surface* surface = SDL_GetWindowSurface(w.window);
+    if (!surface || surface->format->BytesPerPixel != sizeof(std::uint32_t))
+        return;
+    std::array<std::uint32_t, 16> colors {};
+    for (std::size_t i = 0; i < colors.size(); ++i)
+        colors[i] = SDL_MapRGB(surface->format, EGA_PALETTE[i].r, EGA_PALETTE[i].g, EGA_PALETTE[i].b);
+    const Framebuffer& fb = framebuffer();
+    const ScaledPicture picture = shown.graphics
+        ? ScaledPicture { fb.pages[static_cast<std::size_t>(fb.visual_page)].data(), fb.width, fb.height }
+        : ScaledPicture { draw_text_picture(shown).data(), LOGICAL_WIDTH, TEXT_PIXEL_HEIGHT };
+    if (force) {
+        SDL_FillRect(surface, nullptr, colors[0]);
+        w.last_drawn.clear();
+    }
+    if (SDL_MUSTLOCK(surface))
+        SDL_LockSurface(surface);
+    const PixelRect dest = fit_rect(surface->w, surface->h, LOGICAL_WIDTH, LOGICAL_HEIGHT);
+    const auto bands = draw_scaled_changes(picture, w.last_drawn, static_cast<std::uint32_t*>(surface->pixels),
+        surface->pitch / static_cast<int>(sizeof(std::uint32_t)), dest, colors);
+    if (SDL_MUSTLOCK(surface))
+        SDL_UnlockSurface(surface);
+    if (force) {
+        SDL_UpdateWindowSurface(w.window);
+    } else if (!bands.empty()) {
+        std::vector<SDL_Rect> rects;
+        for (const PixelRect& band : bands)
+            rects.push_back(SDL_Rect { band.x, band.y, band.width, band.height });
+        SDL_UpdateWindowSurfaceRects(w.window, rects.data(), static_cast<int>(rects.size()));
+    }
     w.shown = shown;
 }
 
@@ -192,20 +203,16 @@ bool ensure_window()
         return true;
     if (!sdl_display_available())
         return false;
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+    // The picture is drawn on the CPU and only changed bands are sent; passing the window
+    // surface through a GL renderer (on a machine without a GPU a software GL) would redraw
+    // the whole window at every change.
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     w.window = SDL_CreateWindow(WINDOW_TITLE, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
         LOGICAL_WIDTH * w.scale, LOGICAL_HEIGHT * w.scale, SDL_WINDOW_RESIZABLE);
-    if (w.window)
-        w.renderer = SDL_CreateRenderer(w.window, -1, 0);
-    if (w.renderer)
-        w.texture = SDL_CreateTexture(w.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-            LOGICAL_WIDTH, LOGICAL_HEIGHT);
-    if (!w.texture) {
+    if (!w.window) {
         std::fprintf(stderr, "tarvik: cannot open the window: %s\n", SDL_GetError());
-        close_window();
         return false;
     }
-    SDL_RenderSetLogicalSize(w.renderer, LOGICAL_WIDTH, LOGICAL_HEIGHT);
     SDL_StartTextInput();
     w.shown = Shown {};
     return true;
@@ -259,14 +266,8 @@ bool open_window() { return service_window(); }
 void close_window()
 {
     Window& w = the_window();
-    if (w.texture)
-        SDL_DestroyTexture(w.texture);
-    if (w.renderer)
-        SDL_DestroyRenderer(w.renderer);
     if (w.window)
         SDL_DestroyWindow(w.window);
-    w.texture = nullptr;
-    w.renderer = nullptr;
     w.window = nullptr;
 }
 

@@ -10,6 +10,7 @@ target_sources(tarvik_platform PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/key_script.cpp
   ${CMAKE_CURRENT_LIST_DIR}/keyboard.cpp
   ${CMAKE_CURRENT_LIST_DIR}/machine.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/picture_scaler.cpp
   ${CMAKE_CURRENT_LIST_DIR}/sdl_beep.cpp
   ${CMAKE_CURRENT_LIST_DIR}/sdl_key_map.cpp
   ${CMAKE_CURRENT_LIST_DIR}/sdl_window.cpp

@@ -7,6 +7,7 @@ tarvik_add_test(machine_test LABEL unit
     ${CMAKE_CURRENT_LIST_DIR}/files_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/headless_keys_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/key_script_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/picture_scaler_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/sdl_key_map_test.cpp
   LIBS tarvik_platform)
 find_package(SDL2 REQUIRED)
