@@ -1,0 +1,248 @@
+// The tracking screen as a user sees it: the stored map images, the data panel's clock, scan
+// and alarm, run headless with key scripts on the shipped sample data.
+
+#include "e2e/sample_run.h"
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <sstream>
+
+namespace {
+
+// The map area kept in map1.bd and map2.bd at 640x480, corners included. Its last row is also
+// the station row of the panel, which is drawn after the capture, so comparisons stop above it.
+constexpr int MAP_AREA_LEFT = 1;
+constexpr int MAP_AREA_TOP = 55;
+constexpr int MAP_AREA_RIGHT = 519;
+constexpr int MAP_AREA_BOTTOM = 429;
+
+// Sample satellites by their number in data/tarv.dat.
+constexpr int SAMPLE_MOLNIYA = 10;     // inclined 63 degrees, high over the station at 12:00
+constexpr int SAMPLE_GEOSTATIONARY = 11;  // in view, but inclined less than 60 degrees
+
+std::string sample_record(int number)
+{
+    std::istringstream in(sample_file("tarv.dat"));
+    std::string line;
+    std::string record;
+    for (int i = 1; std::getline(in, line); ++i) {
+        if ((i - 1) / 4 + 1 == number)
+            record += line + "\n";
+    }
+    return record;
+}
+
+int count_bells(const std::string& out)
+{
+    return static_cast<int>(std::count(out.begin(), out.end(), '\a'));
+}
+
+// A binary PPM (P6) as palette indexes, by the EGA colours.
+std::optional<PngImage> read_ppm(const std::filesystem::path& path)
+{
+    static const std::array<std::array<int, 3>, 16> EGA { { { 0, 0, 0 }, { 0, 0, 170 },
+        { 0, 170, 0 }, { 0, 170, 170 }, { 170, 0, 0 }, { 170, 0, 170 }, { 170, 85, 0 },
+        { 170, 170, 170 }, { 85, 85, 85 }, { 85, 85, 255 }, { 85, 255, 85 }, { 85, 255, 255 },
+        { 255, 85, 85 }, { 255, 85, 255 }, { 255, 255, 85 }, { 255, 255, 255 } } };
+    std::ifstream in(path, std::ios::binary);
+    std::string magic;
+    int max_value = 0;
+    PngImage image;
+    in >> magic >> image.width >> image.height >> max_value;
+    in.get();
+    if (!in || magic != "P6" || max_value != 255)
+        return std::nullopt;
+    for (int i = 0; i < image.width * image.height; ++i) {
+        std::array<int, 3> rgb {};
+        for (int& channel : rgb)
+            channel = in.get();
+        int index = -1;
+        for (int c = 0; c < 16; ++c)
+            if (EGA[static_cast<std::size_t>(c)] == rgb)
+                index = c;
+        image.indexes.push_back(index);
+    }
+    if (!in)
+        return std::nullopt;
+    return image;
+}
+
+TEST(TrackingScreen, FirstStartStoresTheMapImagesAndTheNextStartShowsThemWithoutCoastlines)
+{
+    SampleRun run;
+    ASSERT_EQ(run.run("wait:2.5 snap:first.png End").status, 0);
+    ASSERT_TRUE(std::filesystem::exists(run.dir().path() / "map1.bd"));
+    ASSERT_TRUE(std::filesystem::exists(run.dir().path() / "map2.bd"));
+    // An empty world data set would draw no coastline at all: the picture must come from map1.bd.
+    run.dir().write("MWDB5.CCI", "");
+    const ProgramResult second = run.run("wait:2.5 snap:second.png End");
+    ASSERT_EQ(second.status, 0);
+    EXPECT_EQ(second.out, FAREWELL);
+    // Column 0 is outside the stored area: the latitude labels' left ends drawn there on the
+    // first start are not part of the image.
+    const PngImage first = run.snap("first.png");
+    EXPECT_TRUE(same_pixels(first, 1, 0, run.snap("second.png"), 1, 0, first.width - 1, first.height));
+}
+
+TEST(TrackingScreen, StoredImagesOpenInAnIndependentPcxReaderWithTheScreensPixels)
+{
+    if (std::system("command -v pcxtoppm >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "pcxtoppm (netpbm) is not installed";
+    // No satellites: nothing is drawn over the map after it was captured.
+    SampleRun run;
+    run.dir().write("tarv.dat", "");
+    ASSERT_EQ(run.run("snap:screen.png End").status, 0);
+    const PngImage screen = run.snap("screen.png");
+    for (const char* image : { "map1.bd", "map2.bd" }) {
+        SCOPED_TRACE(image);
+        const auto ppm = run.dir().path() / (std::string(image) + ".ppm");
+        const std::string command = "pcxtoppm '" + (run.dir().path() / image).string() + "' > '"
+            + ppm.string() + "' 2>/dev/null";
+        ASSERT_EQ(std::system(command.c_str()), 0);
+        const auto decoded = read_ppm(ppm);
+        ASSERT_TRUE(decoded.has_value());
+        EXPECT_EQ(decoded->width, MAP_AREA_RIGHT - MAP_AREA_LEFT + 1);
+        EXPECT_EQ(decoded->height, MAP_AREA_BOTTOM - MAP_AREA_TOP + 1);
+        if (std::string(image) == "map1.bd") {
+            EXPECT_TRUE(same_pixels(*decoded, 0, 0, screen, MAP_AREA_LEFT, MAP_AREA_TOP,
+                decoded->width, MAP_AREA_BOTTOM - MAP_AREA_TOP));
+        }
+    }
+}
+
+TEST(TrackingScreen, ADamagedWorldImageIsReportedAndTheProgramGoesOn)
+{
+    std::string header(128, '\0');
+    header[0] = 10;
+    header[1] = 5;
+    header[2] = 1;
+    header[3] = 1;
+    header[65] = 4;
+    struct Case {
+        const char* why;
+        std::string bytes;
+    };
+    std::string huge = header;
+    huge[8] = huge[9] = huge[10] = huge[11] = '\xff';
+    huge[66] = huge[67] = '\xff';
+    std::string three_planes = header;
+    three_planes[65] = 3;
+    std::string runaway = header;
+    runaway[8] = 7;  // 8 pixels wide, one row
+    runaway[66] = 2;
+    runaway += std::string("\xff\x00", 2);  // a run of 63 bytes in a row of 8
+    std::string noise;
+    for (int i = 0; i < 3000; ++i)
+        noise += static_cast<char>((i * 7919 + 13) % 256);
+    const std::array<Case, 6> cases { {
+        { "empty", "" },
+        { "header only", header },
+        { "wrong plane count", three_planes },
+        { "run-length past the end", runaway },
+        { "huge declared size", huge },
+        { "random bytes", noise },
+    } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        SampleRun run;
+        ASSERT_EQ(run.run("End").status, 0);  // makes both images
+        run.dir().write("map1.bd", c.bytes);
+        const ProgramResult result = run.run("wait:1.5 End");
+        EXPECT_EQ(result.status, 0);
+        EXPECT_EQ(result.out.rfind("pcxFileDisplay error: ", 0), 0U) << result.out;
+        EXPECT_NE(result.out.find(FAREWELL), std::string::npos);
+    }
+}
+
+TEST(TrackingScreen, LocalTimeFollowsTheStationsTimeZone)
+{
+    // Local time at x = 514 and GMT at x = 580, both eight characters on the value row.
+    constexpr int LOCAL_X = 514;
+    constexpr int GMT_X = 580;
+    constexpr int ROW_Y = 464;
+    constexpr int WIDTH = 60;
+    constexpr int HEIGHT = 12;
+    struct Case {
+        const char* why;
+        const char* tz_line;
+        bool same;
+    };
+    const std::array<Case, 2> cases { {
+        { "zero hours behind GMT shows GMT twice", "TZ=xxx0", true },
+        { "five hours behind differs", "TZ=xxx5", false },
+    } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        SampleRun run;
+        run.dir().write("nest.dat",
+            std::string("Greenwich\r\n 51.4769\r\n -0.0005\r\n      46\r\n") + c.tz_line);
+        ASSERT_EQ(run.run("wait:1.5 snap:clock.png End").status, 0);
+        const PngImage shot = run.snap("clock.png");
+        EXPECT_GT(count_color(shot, GMT_X, ROW_Y, GMT_X + WIDTH, ROW_Y + HEIGHT, 14), 50);
+        EXPECT_EQ(same_pixels(shot, LOCAL_X, ROW_Y, shot, GMT_X, ROW_Y, WIDTH, HEIGHT), c.same);
+    }
+}
+
+TEST(TrackingScreen, ScanBeepsThreeTimesPerVisitOnlyForAnInRangeSatelliteWithTheAlarmArmed)
+{
+    struct Case {
+        const char* why;
+        int satellite;
+        const char* keys;
+        bool beeps;
+    };
+    const std::array<Case, 3> cases { {
+        { "high-inclination satellite in view", SAMPLE_MOLNIYA, "F5 wait:6 End", true },
+        { "in view but inclined under 60 degrees", SAMPLE_GEOSTATIONARY, "F5 wait:6 End", false },
+        { "alarm disarmed with Shift-F5", SAMPLE_MOLNIYA, "F5 S-F5 wait:6 End", false },
+    } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        SampleRun run;
+        run.dir().write("tarv.dat", sample_record(c.satellite));
+        const ProgramResult result = run.run(c.keys);
+        ASSERT_EQ(result.status, 0);
+        const int bells = count_bells(result.out);
+        if (c.beeps) {
+            EXPECT_GE(bells, 6);
+            EXPECT_EQ(bells % 3, 0);
+        } else {
+            EXPECT_EQ(bells, 0);
+        }
+    }
+}
+
+TEST(TrackingScreen, ScanStepsTheSelectionOncePerCycle)
+{
+    // At 12:00 none of the first satellites is in range, so no beeps lengthen the cycles: after
+    // F5 the fourth cycle's pause shows the fourth satellite selected.
+    SampleRun run;
+    ASSERT_EQ(run.run("F5 wait:3.5 snap:scan.png F5 End").status, 0);
+    const PngImage shot = run.snap("scan.png");
+    constexpr int LIST_TOP = 70;
+    constexpr int ROW_HEIGHT = 15;
+    for (int row = 1; row <= 5; ++row) {
+        SCOPED_TRACE(row);
+        const int y = LIST_TOP + row * ROW_HEIGHT;
+        const int red = count_color(shot, 546, y - 5, 630, y + 5, 12);
+        EXPECT_EQ(red > 0, row == 4);
+    }
+}
+
+TEST(TrackingScreen, ShiftF5WithScanOffShowsTheAlarmStateWithoutTheBox)
+{
+    // Under the list of 12 (bottom 265): the box spans y 315 to 335, the text starts at x 549.
+    SampleRun run;
+    ASSERT_EQ(run.run("S-F5 wait:0.5 snap:alarm.png F5 wait:0.5 snap:scan.png End").status, 0);
+    const PngImage alarm = run.snap("alarm.png");
+    EXPECT_EQ(count_color(alarm, 544, 315, 632, 315, 14), 0);
+    EXPECT_GT(count_color(alarm, 549, 318, 630, 332, 3), 20);
+    const PngImage scan = run.snap("scan.png");
+    EXPECT_GT(count_color(scan, 544, 315, 632, 315, 14), 80);
+}
+
+} // namespace
