@@ -175,6 +175,8 @@ ParsedCommandLine parse_command_line(int argc, char** argv)
             usage_error("unknown option " + arg);
         }
     }
+    if (options.key_script && !options.headless)
+        usage_error("--keys plays a key script in headless runs only; add --headless");
     if (options.key_script) {
         const auto result = parse_key_script(read_script_text(*options.key_script));
         if (const auto* error = std::get_if<KeyScriptError>(&result)) {

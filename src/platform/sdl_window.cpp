@@ -269,6 +269,10 @@ void close_window()
     if (w.window)
         SDL_DestroyWindow(w.window);
     w.window = nullptr;
+    if (w.display == DisplayState::AVAILABLE) {
+        SDL_Quit();
+        w.display = DisplayState::UNKNOWN;
+    }
 }
 
 bool window_key_waiting()

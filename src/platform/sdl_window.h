@@ -18,6 +18,7 @@ void set_window_scale(int scale);
 
 // Opens the window if it is not open yet; false when there is no display.
 bool open_window();
+// Closes the window and lets SDL go; a later open_window starts again.
 void close_window();
 
 // Handles pending events and presents the screen if it changed; true when a key byte waits.

@@ -76,13 +76,14 @@ TEST(CommandLineDeathTest, BadOptionsEndWithStatus64)
         std::vector<std::string> args;
         const char* message;
     };
-    const std::array<Case, 6> cases = { {
+    const std::array<Case, 7> cases = { {
         { "unknown option", { "--fast" }, "unknown option --fast" },
         { "missing value", { "--scale" }, "--scale needs a value" },
         { "scale out of range", { "--scale", "0" }, "--scale needs" },
         { "bad clock", { "--clock", "tomorrow" }, "--clock needs a UTC time" },
         { "value given to a flag", { "--headless=yes" }, "--headless takes no value" },
-        { "missing key script", { "--keys", "no-such-file.keys" }, "cannot open the key script" },
+        { "missing key script", { "--headless", "--keys", "no-such-file.keys" }, "cannot open the key script" },
+        { "a key script needs the headless machine", { "--keys", "-" }, "headless runs only" },
     } };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
@@ -95,7 +96,7 @@ TEST(CommandLineDeathTest, ABadKeyScriptIsRefusedWithItsLineAndItem)
     TempDir dir;
     dir.write("demo.keys", "F1\nwait:5 F11\n");
     const std::string path = (dir.path() / "demo.keys").string();
-    EXPECT_EXIT(parse({ "--keys", path }), ::testing::ExitedWithCode(64),
+    EXPECT_EXIT(parse({ "--headless", "--keys", path }), ::testing::ExitedWithCode(64),
         "key script .*demo.keys, line 2: item \"F11\": unknown key name");
 }
 

@@ -58,7 +58,9 @@ TEST(WindowTest, RealKeysArriveAsPcBytesAndTheScreenShowsTheDrawing)
     request.binary = "/usr/bin/xvfb-run";
     request.args = { "-a", "-s", "-screen 0 1400x1100x24", "sh", TARVIK_SOURCE_DIR "/tests/platform/window_driver.sh",
         WINDOW_PROBE_BINARY, dir.path().string() };
-    request.environment = { { "SDL_VIDEODRIVER", std::nullopt }, { "SDL_AUDIODRIVER", "dummy" } };
+    // In a sanitizer build the leak check would report the D-Bus connection SDL never frees.
+    request.environment = { { "SDL_VIDEODRIVER", std::nullopt }, { "SDL_AUDIODRIVER", "dummy" },
+        { "ASAN_OPTIONS", "detect_leaks=0" } };
     request.timeout = RUN_TIMEOUT;
     const ProgramResult run = run_program(request);
     ASSERT_FALSE(run.timed_out) << run.err;
