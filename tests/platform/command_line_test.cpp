@@ -115,7 +115,7 @@ TEST(CommandLineDeathTest, VersionAndHelpPrintAndEndWithStatus0)
             parse({ "--headless", "--help" });
         },
         ::testing::ExitedWithCode(0),
-        "--headless.*--scale N.*--clock T.*--keys FILE.*--positions.*--every SECONDS.*--count N.*--help"
+        "--headless.*--scale N.*--clock T.*--keys FILE.*--positions.*--count N.*--every SECONDS.*--help"
         ".*--version");
 }
 
