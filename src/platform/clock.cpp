@@ -36,7 +36,10 @@ std::int64_t now_ms()
     return real_now_ms() + machine_state().clock_offset_ms;
 }
 
-std::int64_t time_now() { return floor_div(now_ms(), MS_PER_S); }
+std::int64_t time_now()
+{
+    return floor_div(now_ms(), MS_PER_S);
+}
 
 std::tm gmtime(std::int64_t seconds)
 {

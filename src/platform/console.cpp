@@ -33,7 +33,10 @@ void beep()
         window_beep();
 }
 
-CellRect full_screen() { return CellRect { 0, 0, console_columns() - 1, console_rows() - 1 }; }
+CellRect full_screen()
+{
+    return CellRect { 0, 0, console_columns() - 1, console_rows() - 1 };
+}
 
 // A line feed inside the rectangle: the cursor moves down, or the rectangle scrolls up when
 // the cursor is on its bottom row.
@@ -168,7 +171,10 @@ std::string read_line(std::size_t max_chars)
     }
 }
 
-long beep_count() { return beeps; }
+long beep_count()
+{
+    return beeps;
+}
 
 void reset_teletype()
 {
@@ -193,8 +199,10 @@ void clrscr()
 void textcolor(int color)
 {
     auto& console = console_state();
-    const auto bits = static_cast<std::uint8_t>(color) & (platform::COLOR_MASK | platform::BLINK_BIT);
-    console.attribute = static_cast<std::uint8_t>((console.attribute & platform::BACKGROUND_BITS) | bits);
+    const auto bits
+        = static_cast<std::uint8_t>(color) & (platform::COLOR_MASK | platform::BLINK_BIT);
+    console.attribute
+        = static_cast<std::uint8_t>((console.attribute & platform::BACKGROUND_BITS) | bits);
 }
 
 void textbackground(int color)
@@ -210,8 +218,8 @@ void window(int left, int top, int right, int bottom)
 {
     auto& console = console_state();
     // conio ignores a window that does not fit the screen.
-    if (left < 1 || top < 1 || right > platform::console_columns() || bottom > platform::console_rows()
-        || left > right || top > bottom)
+    if (left < 1 || top < 1 || right > platform::console_columns()
+        || bottom > platform::console_rows() || left > right || top > bottom)
         return;
     console.window = platform::CellRect { left - 1, top - 1, right - 1, bottom - 1 };
     console.column = console.window.left;

@@ -10,8 +10,8 @@
 namespace platform {
 
 inline constexpr int GLYPH_WIDTH = 8;
-inline constexpr int TALL_CELL_HEIGHT = 16;   // VGA 640x480 and the text screen
-inline constexpr int SHORT_CELL_HEIGHT = 14;  // EGA 640x350
+inline constexpr int TALL_CELL_HEIGHT = 16; // VGA 640x480 and the text screen
+inline constexpr int SHORT_CELL_HEIGHT = 14; // EGA 640x350
 
 extern const std::array<std::uint8_t, 256 * TALL_CELL_HEIGHT> CP437_GLYPHS_8X16;
 extern const std::array<std::uint8_t, 256 * SHORT_CELL_HEIGHT> CP437_GLYPHS_8X14;

@@ -33,9 +33,15 @@ DisplayShape current_shape()
 ConsoleState state;
 DisplayShape shape_seen;
 
-bool graphics() { return framebuffer().graphics_on; }
+bool graphics()
+{
+    return framebuffer().graphics_on;
+}
 
-int cell_height() { return framebuffer().height == EGA_HEIGHT ? SHORT_CELL_HEIGHT : TALL_CELL_HEIGHT; }
+int cell_height()
+{
+    return framebuffer().height == EGA_HEIGHT ? SHORT_CELL_HEIGHT : TALL_CELL_HEIGHT;
+}
 
 void paint_graphics_cell(int column, int row, std::uint8_t character, std::uint8_t color)
 {
@@ -56,7 +62,8 @@ void copy_graphics_row(int from_row, int to_row, const CellRect& rect)
     Framebuffer& fb = framebuffer();
     const int height = cell_height();
     for (int y = 0; y < height; ++y)
-        for (int x = rect.left * GLYPH_WIDTH; x < (rect.right + 1) * GLYPH_WIDTH && x < fb.width; ++x)
+        for (int x = rect.left * GLYPH_WIDTH; x < (rect.right + 1) * GLYPH_WIDTH && x < fb.width;
+             ++x)
             set_raw_pixel(fb.active_page, x, to_row * height + y,
                 raw_pixel(fb.active_page, x, from_row * height + y));
 }
@@ -72,7 +79,8 @@ void blank_row(int row, const CellRect& rect, std::uint8_t attribute)
     const auto fill = static_cast<std::uint8_t>((attribute >> BACKGROUND_SHIFT) & BACKGROUND_MASK);
     const int height = cell_height();
     for (int y = row * height; y < (row + 1) * height && y < fb.height; ++y)
-        for (int x = rect.left * GLYPH_WIDTH; x < (rect.right + 1) * GLYPH_WIDTH && x < fb.width; ++x)
+        for (int x = rect.left * GLYPH_WIDTH; x < (rect.right + 1) * GLYPH_WIDTH && x < fb.width;
+             ++x)
             set_raw_pixel(fb.active_page, x, y, fill);
 }
 
@@ -96,9 +104,15 @@ void mark_cells_changed()
 
 } // namespace
 
-int console_columns() { return TEXT_COLUMNS; }
+int console_columns()
+{
+    return TEXT_COLUMNS;
+}
 
-int console_rows() { return graphics() ? framebuffer().height / cell_height() : TEXT_ROWS; }
+int console_rows()
+{
+    return graphics() ? framebuffer().height / cell_height() : TEXT_ROWS;
+}
 
 ConsoleState& console_state()
 {
@@ -114,12 +128,14 @@ ConsoleState& console_state()
     return state;
 }
 
-void write_cell(int column, int row, std::uint8_t character, std::uint8_t attribute, AttributeUse use)
+void write_cell(
+    int column, int row, std::uint8_t character, std::uint8_t attribute, AttributeUse use)
 {
     assert(column >= 0 && column < console_columns() && row >= 0 && row < console_rows());
     if (graphics()) {
-        const auto color = use == AttributeUse::SET ? static_cast<std::uint8_t>(attribute & COLOR_MASK)
-                                                    : GRAPHICS_TELETYPE_COLOR;
+        const auto color = use == AttributeUse::SET
+            ? static_cast<std::uint8_t>(attribute & COLOR_MASK)
+            : GRAPHICS_TELETYPE_COLOR;
         paint_graphics_cell(column, row, character, color);
     } else {
         TextCell& cell = text_cell(column, row);

@@ -15,10 +15,10 @@ struct CellRect {
 };
 
 struct ConsoleState {
-    int column = 0;  // cursor, 0-based screen cell
+    int column = 0; // cursor, 0-based screen cell
     int row = 0;
-    CellRect window;  // the conio window
-    std::uint8_t attribute = 0x07;  // conio text attribute: colour | background << 4
+    CellRect window; // the conio window
+    std::uint8_t attribute = 0x07; // conio text attribute: colour | background << 4
 };
 
 // The state, first brought in line with the display: when graphics has been switched on or
@@ -31,13 +31,14 @@ int console_columns();
 int console_rows();
 
 enum class AttributeUse {
-    SET,   // the cell takes the attribute (conio); in graphics its colour draws the glyph
-    KEEP,  // text mode keeps the cell's attribute (BIOS teletype); graphics draws in colour 15
+    SET, // the cell takes the attribute (conio); in graphics its colour draws the glyph
+    KEEP, // text mode keeps the cell's attribute (BIOS teletype); graphics draws in colour 15
 };
 
 // Writes a character into a cell. In graphics mode the whole cell is painted: glyph pixels in
 // the colour, the others in colour 0, as the BIOS draws characters on EGA/VGA screens.
-void write_cell(int column, int row, std::uint8_t character, std::uint8_t attribute, AttributeUse use);
+void write_cell(
+    int column, int row, std::uint8_t character, std::uint8_t attribute, AttributeUse use);
 
 // Moves the rows of the rectangle up (scroll_up) or down by one; the row that comes free is
 // blank in the attribute's background (text) or colour 0 (graphics).

@@ -17,8 +17,8 @@ constexpr std::int64_t POLL_STEP_MS = 1;
 
 struct Player {
     KeyScript script;
-    std::size_t next_item = 0;  // items before it are used
-    std::size_t next_byte = 0;  // within the key at next_item
+    std::size_t next_item = 0; // items before it are used
+    std::size_t next_byte = 0; // within the key at next_item
     std::int64_t start_ms = 0;
 };
 
@@ -28,11 +28,20 @@ Player& player()
     return the_player;
 }
 
-std::int64_t due_ms(const ScriptItem& item) { return player().start_ms + item.at_ms; }
+std::int64_t due_ms(const ScriptItem& item)
+{
+    return player().start_ms + item.at_ms;
+}
 
-bool at_end() { return player().next_item >= player().script.items.size(); }
+bool at_end()
+{
+    return player().next_item >= player().script.items.size();
+}
 
-const ScriptItem& next() { return player().script.items[player().next_item]; }
+const ScriptItem& next()
+{
+    return player().script.items[player().next_item];
+}
 
 void take_snap(const ScriptItem& snap)
 {

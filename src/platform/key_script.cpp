@@ -21,7 +21,7 @@ constexpr char LAST_PRINTABLE = '~';
 
 struct NamedKey {
     std::string_view name;
-    bool extended;  // a zero byte then the code
+    bool extended; // a zero byte then the code
     int code;
 };
 
@@ -71,7 +71,10 @@ bool has_suffix_ignoring_case(std::string_view text, std::string_view suffix)
     return true;
 }
 
-bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+bool is_space(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
 
 class Parser {
 public:
@@ -206,7 +209,8 @@ std::string key_bytes_for_name(std::string_view name)
 {
     for (const NamedKey& key : NAMED_KEYS) {
         if (key.name == name)
-            return key.extended ? extended_key_bytes(key.code) : std::string(1, static_cast<char>(key.code));
+            return key.extended ? extended_key_bytes(key.code)
+                                : std::string(1, static_cast<char>(key.code));
     }
     int first_scan = SCAN_F1;
     if (name.starts_with("S-")) {

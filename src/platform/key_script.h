@@ -22,10 +22,10 @@ enum class ScriptItemKind { KEY, SNAP_PNG, SNAP_TEXT };
 
 struct ScriptItem {
     ScriptItemKind kind = ScriptItemKind::KEY;
-    std::string key_bytes;   // KEY: the bytes one key press gives (one, or 0 and a scan code)
-    std::string snap_path;   // SNAP_*: the file to write, as written in the script
-    std::int64_t at_ms = 0;  // when the item becomes due, from the start of the run
-    int line = 0;            // where it was written, for messages
+    std::string key_bytes; // KEY: the bytes one key press gives (one, or 0 and a scan code)
+    std::string snap_path; // SNAP_*: the file to write, as written in the script
+    std::int64_t at_ms = 0; // when the item becomes due, from the start of the run
+    int line = 0; // where it was written, for messages
 };
 
 struct KeyScript {

@@ -5,9 +5,15 @@
 
 #include <string>
 
-int kbhit() { return platform::key_waiting() ? 1 : 0; }
+int kbhit()
+{
+    return platform::key_waiting() ? 1 : 0;
+}
 
-int getch() { return platform::next_key_byte(); }
+int getch()
+{
+    return platform::next_key_byte();
+}
 
 int getche()
 {
@@ -16,4 +22,7 @@ int getche()
     return byte;
 }
 
-void delay(unsigned milliseconds) { platform::wait_ms(milliseconds); }
+void delay(unsigned milliseconds)
+{
+    platform::wait_ms(milliseconds);
+}

@@ -18,7 +18,7 @@ void delay(unsigned milliseconds);
 namespace platform {
 
 // The key bytes by name.
-inline constexpr int EXTENDED_KEY = 0;  // the first byte of a function or cursor key
+inline constexpr int EXTENDED_KEY = 0; // the first byte of a function or cursor key
 inline constexpr int SCAN_F1 = 59;
 inline constexpr int SCAN_SHIFT_F1 = 84;
 inline constexpr int SCAN_CTRL_F1 = 94;

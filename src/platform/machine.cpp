@@ -14,26 +14,25 @@
 #include <sstream>
 #include <string_view>
 
-#include "platform/files.h"
-
 namespace platform {
 
 namespace {
 
 constexpr int USAGE_ERROR_STATUS = 64;
 constexpr const char* VERSION_TEXT = "Tarvik 3.00";
-constexpr const char* HELP_TEXT = "Usage: tarvik [options] [1]\n"
-                                  "  1                  use the detailed world coastline MWDB3.ALL\n"
-                                  "Options:\n"
-                                  "  --headless         no window; the screen lives in memory\n"
-                                  "  --scale N          window scale for 640x480 (default 2)\n"
-                                  "  --clock T          start the clock at T (2026-12-23T08:00:00Z, UTC)\n"
-                                  "  --keys FILE        play a key script (- for standard input), with --headless\n"
-                                  "  --positions        print the satellites' positions as CSV instead\n"
-                                  "  --count N          with --positions: N instants\n"
-                                  "  --every SECONDS    with --positions: SECONDS apart\n"
-                                  "  --help             this list\n"
-                                  "  --version          the program's version\n";
+constexpr const char* HELP_TEXT
+    = "Usage: tarvik [options] [1]\n"
+      "  1                  use the detailed world coastline MWDB3.ALL\n"
+      "Options:\n"
+      "  --headless         no window; the screen lives in memory\n"
+      "  --scale N          window scale for 640x480 (default 2)\n"
+      "  --clock T          start the clock at T (2026-12-23T08:00:00Z, UTC)\n"
+      "  --keys FILE        play a key script (- for standard input), with --headless\n"
+      "  --positions        print the satellites' positions as CSV instead\n"
+      "  --count N          with --positions: N instants\n"
+      "  --every SECONDS    with --positions: SECONDS apart\n"
+      "  --help             this list\n"
+      "  --version          the program's version\n";
 constexpr int MAX_WINDOW_SCALE = 16;
 
 // The script parsed with the command line, waiting for start_machine.
@@ -51,7 +50,8 @@ std::int64_t days_from_civil(std::int64_t year, unsigned month, unsigned day)
     const std::int64_t era = (year >= 0 ? year : year - 399) / 400;
     const auto year_of_era = static_cast<unsigned>(year - era * 400);
     const unsigned day_of_year = (153 * (month + (month > 2 ? -3u : 9u)) + 2) / 5 + day - 1;
-    const unsigned day_of_era = year_of_era * 365 + year_of_era / 4 - year_of_era / 100 + day_of_year;
+    const unsigned day_of_era
+        = year_of_era * 365 + year_of_era / 4 - year_of_era / 100 + day_of_year;
     return era * 146097 + static_cast<std::int64_t>(day_of_era) - 719468;
 }
 
@@ -67,7 +67,8 @@ template <typename T> std::optional<T> parse_number(std::string_view text)
 std::string read_script_text(const std::string& name)
 {
     if (name == "-")
-        return std::string { std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>() };
+        return std::string { std::istreambuf_iterator<char>(std::cin),
+            std::istreambuf_iterator<char>() };
     std::FILE* file = std::fopen(name.c_str(), "rb");
     if (!file)
         usage_error("cannot open the key script " + name);
@@ -156,7 +157,8 @@ ParsedCommandLine parse_command_line(int argc, char** argv)
             const std::string text = value();
             options.clock_start = parse_iso8601_utc(text);
             if (!options.clock_start)
-                usage_error("--clock needs a UTC time like 2026-12-23T08:00:00Z, not \"" + text + "\"");
+                usage_error(
+                    "--clock needs a UTC time like 2026-12-23T08:00:00Z, not \"" + text + "\"");
         } else if (arg == "--keys") {
             options.key_script = value();
         } else if (arg == "--every") {
@@ -212,8 +214,14 @@ void end_program(int status)
     std::exit(status);
 }
 
-bool is_headless() { return machine_state().headless; }
+bool is_headless()
+{
+    return machine_state().headless;
+}
 
-bool display_available() { return machine_state().headless || sdl_display_available(); }
+bool display_available()
+{
+    return machine_state().headless || sdl_display_available();
+}
 
 } // namespace platform

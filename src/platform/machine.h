@@ -13,16 +13,16 @@ namespace platform {
 struct MachineOptions {
     bool headless = false;
     int window_scale = 2;
-    std::optional<std::int64_t> clock_start;  // --clock, seconds since 1970 GMT
-    std::optional<std::string> key_script;     // --keys FILE ("-" standard input)
-    bool positions = false;                    // --positions
-    std::optional<double> every_s;             // --every SECONDS
-    std::optional<long> count;                 // --count N
+    std::optional<std::int64_t> clock_start; // --clock, seconds since 1970 GMT
+    std::optional<std::string> key_script; // --keys FILE ("-" standard input)
+    bool positions = false; // --positions
+    std::optional<double> every_s; // --every SECONDS
+    std::optional<long> count; // --count N
 };
 
 struct ParsedCommandLine {
     MachineOptions options;
-    std::vector<std::string> program_args;  // what remains for the program, without argv[0]
+    std::vector<std::string> program_args; // what remains for the program, without argv[0]
 };
 
 // Splits the options beginning with "--" off the command line. --help and --version print and

@@ -13,16 +13,21 @@ constexpr std::uint8_t COLOR_MASK = 0x0F;
 // The first destination row whose source row is at least source_row.
 int first_dest_row(int source_row, int source_height, int dest_height)
 {
-    return static_cast<int>((static_cast<std::int64_t>(source_row) * dest_height + source_height - 1) / source_height);
+    return static_cast<int>(
+        (static_cast<std::int64_t>(source_row) * dest_height + source_height - 1) / source_height);
 }
 
-void draw_rows(const ScaledPicture& picture, std::uint32_t* pixels, int pitch_pixels, const PixelRect& dest,
-    const std::array<std::uint32_t, 16>& colors, const std::vector<int>& source_columns, int dest_top, int dest_end)
+void draw_rows(const ScaledPicture& picture, std::uint32_t* pixels, int pitch_pixels,
+    const PixelRect& dest, const std::array<std::uint32_t, 16>& colors,
+    const std::vector<int>& source_columns, int dest_top, int dest_end)
 {
     for (int y = dest_top; y < dest_end; ++y) {
-        const auto source_row = static_cast<std::size_t>(static_cast<std::int64_t>(y) * picture.height / dest.height);
-        const std::uint8_t* source = picture.indexes + source_row * static_cast<std::size_t>(picture.width);
-        std::uint32_t* out = pixels + static_cast<std::ptrdiff_t>(dest.y + y) * pitch_pixels + dest.x;
+        const auto source_row
+            = static_cast<std::size_t>(static_cast<std::int64_t>(y) * picture.height / dest.height);
+        const std::uint8_t* source
+            = picture.indexes + source_row * static_cast<std::size_t>(picture.width);
+        std::uint32_t* out
+            = pixels + static_cast<std::ptrdiff_t>(dest.y + y) * pitch_pixels + dest.x;
         for (int x = 0; x < dest.width; ++x)
             out[x] = colors[source[source_columns[static_cast<std::size_t>(x)]] & COLOR_MASK];
     }
@@ -33,17 +38,19 @@ void draw_rows(const ScaledPicture& picture, std::uint32_t* pixels, int pitch_pi
 PixelRect fit_rect(int area_width, int area_height, int width_ratio, int height_ratio)
 {
     int width = area_width;
-    int height = static_cast<int>(static_cast<std::int64_t>(area_width) * height_ratio / width_ratio);
+    int height
+        = static_cast<int>(static_cast<std::int64_t>(area_width) * height_ratio / width_ratio);
     if (height > area_height) {
         height = area_height;
-        width = static_cast<int>(static_cast<std::int64_t>(area_height) * width_ratio / height_ratio);
+        width
+            = static_cast<int>(static_cast<std::int64_t>(area_height) * width_ratio / height_ratio);
     }
     return PixelRect { (area_width - width) / 2, (area_height - height) / 2, width, height };
 }
 
 std::vector<PixelRect> draw_scaled_changes(const ScaledPicture& picture,
-    std::vector<std::uint8_t>& last_drawn, std::uint32_t* pixels, int pitch_pixels, const PixelRect& dest,
-    const std::array<std::uint32_t, 16>& colors)
+    std::vector<std::uint8_t>& last_drawn, std::uint32_t* pixels, int pitch_pixels,
+    const PixelRect& dest, const std::array<std::uint32_t, 16>& colors)
 {
     assert(picture.width > 0 && picture.height > 0);
     std::vector<PixelRect> bands;
@@ -72,8 +79,10 @@ std::vector<PixelRect> draw_scaled_changes(const ScaledPicture& picture,
         const int dest_top = first_dest_row(row, picture.height, dest.height);
         const int dest_end = first_dest_row(end, picture.height, dest.height);
         if (dest_end > dest_top) {
-            draw_rows(picture, pixels, pitch_pixels, dest, colors, source_columns, dest_top, dest_end);
-            bands.push_back(PixelRect { dest.x, dest.y + dest_top, dest.width, dest_end - dest_top });
+            draw_rows(
+                picture, pixels, pitch_pixels, dest, colors, source_columns, dest_top, dest_end);
+            bands.push_back(
+                PixelRect { dest.x, dest.y + dest_top, dest.width, dest_end - dest_top });
         }
         row = end;
     }

@@ -30,7 +30,7 @@ PixelRect fit_rect(int area_width, int area_height, int width_ratio, int height_
 // last_drawn, or every row when last_drawn has another size; last_drawn becomes a copy of the
 // picture. Returns the destination bands written, top to bottom.
 std::vector<PixelRect> draw_scaled_changes(const ScaledPicture& picture,
-    std::vector<std::uint8_t>& last_drawn, std::uint32_t* pixels, int pitch_pixels, const PixelRect& dest,
-    const std::array<std::uint32_t, 16>& colors);
+    std::vector<std::uint8_t>& last_drawn, std::uint32_t* pixels, int pitch_pixels,
+    const PixelRect& dest, const std::array<std::uint32_t, 16>& colors);
 
 } // namespace platform

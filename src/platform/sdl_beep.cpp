@@ -1,7 +1,6 @@
 #include "platform/sdl_window.h"
 
 #include <SDL.h>
-
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>

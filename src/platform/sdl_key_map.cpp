@@ -12,9 +12,9 @@ constexpr unsigned char LAST_ASCII = 0x7F;
 
 struct MappedKey {
     SDL_Keycode key;
-    bool extended;  // a zero byte then the code
+    bool extended; // a zero byte then the code
     int code;
-    bool keypad;    // only while Num Lock is off; with it on the keypad types digits
+    bool keypad; // only while Num Lock is off; with it on the keypad types digits
 };
 
 // key               extended code keypad
@@ -48,7 +48,8 @@ constexpr std::array<MappedKey, 25> MAPPED_KEYS = { {
 
 std::string bytes_of(const MappedKey& mapped)
 {
-    return mapped.extended ? extended_key_bytes(mapped.code) : std::string(1, static_cast<char>(mapped.code));
+    return mapped.extended ? extended_key_bytes(mapped.code)
+                           : std::string(1, static_cast<char>(mapped.code));
 }
 
 } // namespace

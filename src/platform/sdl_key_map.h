@@ -4,7 +4,6 @@
 // cursor and editing keys, and the keypad's cursor keys while Num Lock is off.
 
 #include <SDL.h>
-
 #include <string>
 
 namespace platform {

@@ -10,7 +10,6 @@
 #include "platform/text_screen.h"
 
 #include <SDL.h>
-
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -34,7 +33,7 @@ constexpr int NO_KEYBOARD_STATUS = 3;
 constexpr int LOGICAL_WIDTH = 640;
 constexpr int LOGICAL_HEIGHT = 480;
 constexpr int TEXT_PIXEL_HEIGHT = TEXT_ROWS * TALL_CELL_HEIGHT;
-constexpr int CURSOR_ROWS = 2;  // the text cursor is the bottom two rows of its cell
+constexpr int CURSOR_ROWS = 2; // the text cursor is the bottom two rows of its cell
 // The longest single block in the event wait; a timeout only makes the wait loop look again.
 constexpr Uint32 LONGEST_WAIT_MS = 1000;
 
@@ -78,7 +77,8 @@ Shown what_to_show()
     if (fb.graphics_on)
         return Shown { true, true, fb.revision, fb.visual_page, fb.height, -1, -1 };
     const ConsoleState& console = console_state();
-    return Shown { true, false, text_screen().revision, 0, TEXT_PIXEL_HEIGHT, console.column, console.row };
+    return Shown { true, false, text_screen().revision, 0, TEXT_PIXEL_HEIGHT, console.column,
+        console.row };
 }
 
 // The text screen in 8x16 cells with the cursor as the bottom rows of its cell.
@@ -96,8 +96,8 @@ const std::vector<std::uint8_t>& draw_text_picture(const Shown& shown)
                 const bool cursor_row = cursor && y >= TALL_CELL_HEIGHT - CURSOR_ROWS;
                 for (int x = 0; x < GLYPH_WIDTH; ++x) {
                     const bool lit = cursor_row || (glyph[y] & (0x80 >> x)) != 0;
-                    const auto at = static_cast<std::size_t>((row * TALL_CELL_HEIGHT + y) * LOGICAL_WIDTH
-                        + column * GLYPH_WIDTH + x);
+                    const auto at = static_cast<std::size_t>(
+                        (row * TALL_CELL_HEIGHT + y) * LOGICAL_WIDTH + column * GLYPH_WIDTH + x);
                     picture[at] = lit ? ink : paper;
                 }
             }
@@ -119,10 +119,12 @@ void present(bool force)
         return;
     std::array<std::uint32_t, 16> colors {};
     for (std::size_t i = 0; i < colors.size(); ++i)
-        colors[i] = SDL_MapRGB(surface->format, EGA_PALETTE[i].r, EGA_PALETTE[i].g, EGA_PALETTE[i].b);
+        colors[i]
+            = SDL_MapRGB(surface->format, EGA_PALETTE[i].r, EGA_PALETTE[i].g, EGA_PALETTE[i].b);
     const Framebuffer& fb = framebuffer();
     const ScaledPicture picture = shown.graphics
-        ? ScaledPicture { fb.pages[static_cast<std::size_t>(fb.visual_page)].data(), fb.width, fb.height }
+        ? ScaledPicture { fb.pages[static_cast<std::size_t>(fb.visual_page)].data(), fb.width,
+              fb.height }
         : ScaledPicture { draw_text_picture(shown).data(), LOGICAL_WIDTH, TEXT_PIXEL_HEIGHT };
     if (force) {
         SDL_FillRect(surface, nullptr, colors[0]);
@@ -131,8 +133,9 @@ void present(bool force)
     if (SDL_MUSTLOCK(surface))
         SDL_LockSurface(surface);
     const PixelRect dest = fit_rect(surface->w, surface->h, LOGICAL_WIDTH, LOGICAL_HEIGHT);
-    const auto bands = draw_scaled_changes(picture, w.last_drawn, static_cast<std::uint32_t*>(surface->pixels),
-        surface->pitch / static_cast<int>(sizeof(std::uint32_t)), dest, colors);
+    const auto bands
+        = draw_scaled_changes(picture, w.last_drawn, static_cast<std::uint32_t*>(surface->pixels),
+            surface->pitch / static_cast<int>(sizeof(std::uint32_t)), dest, colors);
     if (SDL_MUSTLOCK(surface))
         SDL_UnlockSurface(surface);
     if (force) {
@@ -171,7 +174,8 @@ void handle_event(const SDL_Event& event)
         queue_bytes(key_bytes_for_sdl_key(event.key.keysym.sym, event.key.keysym.mod));
         break;
     case SDL_WINDOWEVENT:
-        if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+        if (event.window.event == SDL_WINDOWEVENT_EXPOSED
+            || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
             the_window().shown.valid = false;
         break;
     default:
@@ -259,9 +263,15 @@ bool sdl_display_available()
     return w.display == DisplayState::AVAILABLE;
 }
 
-void set_window_scale(int scale) { the_window().scale = std::max(scale, 1); }
+void set_window_scale(int scale)
+{
+    the_window().scale = std::max(scale, 1);
+}
 
-bool open_window() { return service_window(); }
+bool open_window()
+{
+    return service_window();
+}
 
 void close_window()
 {
@@ -303,7 +313,8 @@ int window_next_key_byte()
 void window_wait_ms(std::int64_t milliseconds)
 {
     std::fflush(stdout);
-    const Uint64 deadline = SDL_GetTicks64() + static_cast<Uint64>(std::max<std::int64_t>(milliseconds, 0));
+    const Uint64 deadline
+        = SDL_GetTicks64() + static_cast<Uint64>(std::max<std::int64_t>(milliseconds, 0));
     if (!service_window()) {
         SDL_Delay(static_cast<Uint32>(std::max<std::int64_t>(milliseconds, 0)));
         return;
@@ -316,4 +327,7 @@ void window_wait_ms(std::int64_t milliseconds)
 
 } // namespace platform
 
-void platform::set_quit_handler(void (*handler)()) { quit_handler = handler; }
+void platform::set_quit_handler(void (*handler)())
+{
+    quit_handler = handler;
+}

@@ -49,6 +49,9 @@ std::string text_screen_as_text()
     return text;
 }
 
-bool save_text_screen(const std::string& path) { return replace_file(path, text_screen_as_text()); }
+bool save_text_screen(const std::string& path)
+{
+    return replace_file(path, text_screen_as_text());
+}
 
 } // namespace platform

@@ -1,11 +1,9 @@
-#include "platform/clock.h"
-
 #include "headless_fixture.h"
-
-#include <gtest/gtest.h>
+#include "platform/clock.h"
 
 #include <array>
 #include <cstdlib>
+#include <gtest/gtest.h>
 #include <string>
 
 namespace {
@@ -36,7 +34,8 @@ TEST_F(ClockTest, GmtimeHoldsInstantsPast2038)
         { "the epoch", 0, "1970-01-01 00:00:00 4 0 0" },
         { "the last second of 32-bit time", 2147483647, "2038-01-19 03:14:07 2 18 0" },
         { "one second later, where 32 bits overflow", 2147483648, "2038-01-19 03:14:08 2 18 0" },
-        { "2100 is no leap year: 1 March follows 28 February", 4107542400, "2100-03-01 00:00:00 1 59 0" },
+        { "2100 is no leap year: 1 March follows 28 February", 4107542400,
+            "2100-03-01 00:00:00 1 59 0" },
     } };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);

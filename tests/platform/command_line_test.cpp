@@ -1,14 +1,11 @@
 #include "platform/machine.h"
-
 #include "support/temp_dir.h"
 
-#include <gtest/gtest.h>
-
 #include <array>
+#include <gtest/gtest.h>
 #include <string>
-#include <vector>
-
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -82,7 +79,8 @@ TEST(CommandLineDeathTest, BadOptionsEndWithStatus64)
         { "scale out of range", { "--scale", "0" }, "--scale needs" },
         { "bad clock", { "--clock", "tomorrow" }, "--clock needs a UTC time" },
         { "value given to a flag", { "--headless=yes" }, "--headless takes no value" },
-        { "missing key script", { "--headless", "--keys", "no-such-file.keys" }, "cannot open the key script" },
+        { "missing key script", { "--headless", "--keys", "no-such-file.keys" },
+            "cannot open the key script" },
         { "a key script needs the headless machine", { "--keys", "-" }, "headless runs only" },
     } };
     for (const Case& c : cases) {
@@ -115,7 +113,8 @@ TEST(CommandLineDeathTest, VersionAndHelpPrintAndEndWithStatus0)
             parse({ "--headless", "--help" });
         },
         ::testing::ExitedWithCode(0),
-        "--headless.*--scale N.*--clock T.*--keys FILE.*--positions.*--count N.*--every SECONDS.*--help"
+        "--headless.*--scale N.*--clock T.*--keys FILE.*--positions.*--count N.*--every "
+        "SECONDS.*--help"
         ".*--version");
 }
 

@@ -1,15 +1,13 @@
-#include "platform/console.h"
-
 #include "headless_fixture.h"
+#include "platform/console.h"
 #include "platform/console_screen.h"
 #include "platform/framebuffer.h"
 #include "platform/graphics.h"
 #include "platform/text_screen.h"
 #include "support/ascii_art.h"
 
-#include <gtest/gtest.h>
-
 #include <array>
+#include <gtest/gtest.h>
 #include <string>
 
 namespace {
@@ -182,7 +180,8 @@ TEST_F(ConsoleTest, BellBeepsAndIsNotDrawn)
     const long before = platform::beep_count();
     ::testing::internal::CaptureStdout();
     platform::console_write("a\ab");
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "a\ab") << "the bell reaches standard output";
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "a\ab")
+        << "the bell reaches standard output";
     EXPECT_EQ(platform::beep_count(), before + 1);
     EXPECT_EQ(text_row(0), "ab");
 }

@@ -1,11 +1,9 @@
 #include "platform/files.h"
-
 #include "support/temp_dir.h"
-
-#include <gtest/gtest.h>
 
 #include <array>
 #include <filesystem>
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -7,9 +7,8 @@
 #include "platform/machine_state.h"
 #include "platform/virtual_clock.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdint>
+#include <gtest/gtest.h>
 #include <string>
 #include <variant>
 
@@ -30,4 +29,7 @@ inline void start_headless(const std::string& script_text)
 }
 
 // Milliseconds on the virtual clock since the test clock's start.
-inline std::int64_t elapsed_ms() { return platform::virtual_now_ms() - TEST_CLOCK_START_MS; }
+inline std::int64_t elapsed_ms()
+{
+    return platform::virtual_now_ms() - TEST_CLOCK_START_MS;
+}

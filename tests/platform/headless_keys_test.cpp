@@ -1,16 +1,14 @@
-#include "platform/headless_keys.h"
-
 #include "headless_fixture.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
+#include "platform/headless_keys.h"
 #include "platform/keyboard.h"
 #include "platform/text_screen.h"
 #include "support/temp_dir.h"
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <vector>
 
 namespace {

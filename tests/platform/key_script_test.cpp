@@ -1,8 +1,7 @@
 #include "platform/key_script.h"
 
-#include <gtest/gtest.h>
-
 #include <array>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -44,7 +43,8 @@ TEST(KeyScriptTest, GoodScriptsGiveTheirKeysAndTimes)
             { "0,59@0", "0,87@0", "0,97@0", "0,68@0" }, 0 },
         { "cursor and page keys", "Up Down Left Right PgUp PgDn Home End",
             { "0,72@0", "0,80@0", "0,75@0", "0,77@0", "0,73@0", "0,81@0", "0,71@0", "0,79@0" }, 0 },
-        { "one-byte keys", "Esc Enter Space Tab Bksp", { "27@0", "13@0", "32@0", "9@0", "8@0" }, 0 },
+        { "one-byte keys", "Esc Enter Space Tab Bksp", { "27@0", "13@0", "32@0", "9@0", "8@0" },
+            0 },
         { "a string is typed key by key", "\"P a\"", { "80@0", "32@0", "97@0" }, 0 },
         { "escaped quote and backslash in a string", R"("\"\\")", { "34@0", "92@0" }, 0 },
         { "waits add up and move the items after them", "F1 wait:60 F2 wait:0.5 Esc",
@@ -55,7 +55,8 @@ TEST(KeyScriptTest, GoodScriptsGiveTheirKeysAndTimes)
         { "a hash inside a string is typed", "\"#1\"", { "35@0", "49@0" }, 0 },
         { "snaps by extension, either case", "snap:a.png wait:1 snap:dir/B.TXT",
             { "png:a.png@0", "txt:dir/B.TXT@1000" }, 1000 },
-        { "tabs and CR LF line ends separate items", "F1\tF2\r\nF3", { "0,59@0", "0,60@0", "0,61@0" }, 0 },
+        { "tabs and CR LF line ends separate items", "F1\tF2\r\nF3",
+            { "0,59@0", "0,60@0", "0,61@0" }, 0 },
     } };
     for (const GoodCase& c : cases) {
         SCOPED_TRACE(c.why);

@@ -1,8 +1,7 @@
 #include "platform/sdl_key_map.h"
 
-#include <gtest/gtest.h>
-
 #include <array>
+#include <gtest/gtest.h>
 #include <string>
 
 namespace {
@@ -41,7 +40,8 @@ TEST(SdlKeyMapTest, TextInputGivesItsAsciiBytes)
 {
     EXPECT_EQ(platform::key_bytes_for_sdl_text("P"), "P");
     EXPECT_EQ(platform::key_bytes_for_sdl_text("a;"), "a;");
-    EXPECT_EQ(platform::key_bytes_for_sdl_text("\xC3\xA9x"), "x") << "non-ASCII letters are dropped";
+    EXPECT_EQ(platform::key_bytes_for_sdl_text("\xC3\xA9x"), "x")
+        << "non-ASCII letters are dropped";
 }
 
 } // namespace

@@ -5,10 +5,9 @@
 #include "support/program_run.h"
 #include "support/temp_dir.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <map>
 #include <sstream>
 #include <string>
@@ -16,7 +15,7 @@
 namespace {
 
 constexpr int WINDOW_SCALE = 2;
-constexpr int BLOCK_LEFT = 300;   // as window_probe draws it
+constexpr int BLOCK_LEFT = 300; // as window_probe draws it
 constexpr int BLOCK_TOP = 200;
 constexpr int BLOCK_WIDTH = 20;
 constexpr int BLOCK_HEIGHT = 10;
@@ -56,8 +55,9 @@ TEST(WindowTest, RealKeysArriveAsPcBytesAndTheScreenShowsTheDrawing)
     TempDir dir;
     ProgramRequest request;
     request.binary = "/usr/bin/xvfb-run";
-    request.args = { "-a", "-s", "-screen 0 1400x1100x24", "sh", TARVIK_SOURCE_DIR "/tests/platform/window_driver.sh",
-        WINDOW_PROBE_BINARY, dir.path().string() };
+    request.args = { "-a", "-s", "-screen 0 1400x1100x24", "sh",
+        TARVIK_SOURCE_DIR "/tests/platform/window_driver.sh", WINDOW_PROBE_BINARY,
+        dir.path().string() };
     // In a sanitizer build the leak check would report the D-Bus connection SDL never frees.
     request.environment = { { "SDL_VIDEODRIVER", std::nullopt }, { "SDL_AUDIODRIVER", "dummy" },
         { "ASAN_OPTIONS", "detect_leaks=0" } };

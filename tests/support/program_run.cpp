@@ -35,7 +35,8 @@ void close_fd(int& fd)
     fd = -1;
 }
 
-[[noreturn]] void exec_child(const ProgramRequest& request, const Pipe& in, const Pipe& out, const Pipe& err)
+[[noreturn]] void exec_child(
+    const ProgramRequest& request, const Pipe& in, const Pipe& out, const Pipe& err)
 {
     ::setpgid(0, 0);
     ::dup2(in.read_end, STDIN_FILENO);

@@ -12,7 +12,7 @@
 
 struct ProgramRequest {
     std::string binary;
-    std::vector<std::string> args;  // without argv[0]
+    std::vector<std::string> args; // without argv[0]
     std::filesystem::path working_dir = ".";
     std::string stdin_bytes;
     // Variables to set (a value) or remove (nothing) in the child's environment.
@@ -32,8 +32,8 @@ ProgramResult run_program(const ProgramRequest& request);
 
 #ifdef TARVIK_BINARY
 // The tarvik binary of this build with the arguments, in the directory.
-inline ProgramResult run_tarvik(std::vector<std::string> args, const std::filesystem::path& working_dir,
-    std::string stdin_bytes = {})
+inline ProgramResult run_tarvik(std::vector<std::string> args,
+    const std::filesystem::path& working_dir, std::string stdin_bytes = {})
 {
     ProgramRequest request;
     request.binary = TARVIK_BINARY;

@@ -8,8 +8,6 @@
 // has no cent and yen signs either (its 0x9B and 0x9D are "ø" and "Ø" too), so those two are
 // made from the 8x16 glyphs by leaving out one repeated row and the blank last row.
 
-#include <zlib.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -17,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <vector>
+#include <zlib.h>
 
 namespace {
 
@@ -26,7 +25,7 @@ constexpr std::uint8_t PSF1_MAGIC_1 = 0x04;
 constexpr std::size_t PSF1_HEADER_BYTES = 4;
 constexpr std::size_t PSF1_CHARSIZE_AT = 3;
 constexpr std::uint32_t PSF2_MAGIC = 0x864ab572;
-constexpr std::size_t PSF2_HEADER_FIELDS = 8;  // 32-bit words: magic, version, headersize, ...
+constexpr std::size_t PSF2_HEADER_FIELDS = 8; // 32-bit words: magic, version, headersize, ...
 constexpr std::size_t PSF2_HEADERSIZE_FIELD = 2;
 constexpr std::size_t PSF2_LENGTH_FIELD = 4;
 constexpr std::size_t PSF2_CHARSIZE_FIELD = 5;
@@ -39,19 +38,19 @@ constexpr int SHORT_HEIGHT = 14;
 
 struct ShortenedGlyph {
     int glyph;
-    int dropped_row;  // of the 8x16 glyph; repeats the row above it
+    int dropped_row; // of the 8x16 glyph; repeats the row above it
 };
 
 // glyph  dropped row
 constexpr ShortenedGlyph SHORTENED_GLYPHS[] = {
-    { 0x9B, 6 },   // cent sign: one of the three rows of its left stroke
-    { 0x9D, 11 },  // yen sign: one of the rows of its stem
+    { 0x9B, 6 }, // cent sign: one of the three rows of its left stroke
+    { 0x9D, 11 }, // yen sign: one of the rows of its stem
 };
 constexpr int BYTES_PER_LINE = 16;
 
 struct Font {
     int height = 0;
-    std::vector<std::uint8_t> rows;  // GLYPH_COUNT glyphs of height bytes each
+    std::vector<std::uint8_t> rows; // GLYPH_COUNT glyphs of height bytes each
 };
 
 std::optional<std::vector<std::uint8_t>> gunzip(const std::string& path)
@@ -75,7 +74,8 @@ std::uint32_t word_at(const std::vector<std::uint8_t>& bytes, std::size_t field)
 {
     const std::size_t at = field * 4;
     return static_cast<std::uint32_t>(bytes[at]) | static_cast<std::uint32_t>(bytes[at + 1]) << 8
-        | static_cast<std::uint32_t>(bytes[at + 2]) << 16 | static_cast<std::uint32_t>(bytes[at + 3]) << 24;
+        | static_cast<std::uint32_t>(bytes[at + 2]) << 16
+        | static_cast<std::uint32_t>(bytes[at + 3]) << 24;
 }
 
 std::optional<Font> read_font(const std::string& path, std::string& error)
@@ -89,7 +89,8 @@ std::optional<Font> read_font(const std::string& path, std::string& error)
     std::size_t glyph_bytes = 0;
     std::size_t glyphs = 0;
     int height = 0;
-    if (bytes->size() >= PSF1_HEADER_BYTES && (*bytes)[0] == PSF1_MAGIC_0 && (*bytes)[1] == PSF1_MAGIC_1) {
+    if (bytes->size() >= PSF1_HEADER_BYTES && (*bytes)[0] == PSF1_MAGIC_0
+        && (*bytes)[1] == PSF1_MAGIC_1) {
         first = PSF1_HEADER_BYTES;
         glyph_bytes = (*bytes)[PSF1_CHARSIZE_AT];
         glyphs = ((*bytes)[2] & 1) ? 512 : 256;
@@ -114,12 +115,14 @@ std::optional<Font> read_font(const std::string& path, std::string& error)
     }
     const auto begin = bytes->begin() + static_cast<std::ptrdiff_t>(first);
     return Font { height,
-        std::vector<std::uint8_t>(begin, begin + static_cast<std::ptrdiff_t>(GLYPH_COUNT * glyph_bytes)) };
+        std::vector<std::uint8_t>(
+            begin, begin + static_cast<std::ptrdiff_t>(GLYPH_COUNT * glyph_bytes)) };
 }
 
 void write_table(std::ostream& out, const char* name, const Font& font)
 {
-    out << "const std::array<std::uint8_t, " << GLYPH_COUNT * font.height << "> " << name << " = { {";
+    out << "const std::array<std::uint8_t, " << GLYPH_COUNT * font.height << "> " << name
+        << " = { {";
     for (std::size_t i = 0; i < font.rows.size(); ++i) {
         if (i % BYTES_PER_LINE == 0)
             out << "\n   ";
@@ -135,7 +138,8 @@ void write_table(std::ostream& out, const char* name, const Font& font)
 int main(int argc, char** argv)
 {
     if (argc != 5) {
-        std::cerr << "usage: cp437_font_gen OUTPUT.cpp FONT8x16.psf.gz FONT8x14.psf.gz PATCH8x14.psf.gz\n";
+        std::cerr << "usage: cp437_font_gen OUTPUT.cpp FONT8x16.psf.gz FONT8x14.psf.gz "
+                     "PATCH8x14.psf.gz\n";
         return 2;
     }
     std::string error;
@@ -146,7 +150,8 @@ int main(int argc, char** argv)
         std::cerr << "cp437_font_gen: " << error << "\n";
         return 1;
     }
-    if (tall->height != TALL_HEIGHT || short_font->height != SHORT_HEIGHT || patch->height != SHORT_HEIGHT) {
+    if (tall->height != TALL_HEIGHT || short_font->height != SHORT_HEIGHT
+        || patch->height != SHORT_HEIGHT) {
         std::cerr << "cp437_font_gen: expected 8x16, 8x14 and 8x14 fonts\n";
         return 1;
     }
@@ -155,9 +160,12 @@ int main(int argc, char** argv)
         short_font->rows[patched_at + row] = patch->rows[patched_at + row];
     for (const ShortenedGlyph& shortened : SHORTENED_GLYPHS) {
         const auto tall_at = static_cast<std::size_t>(shortened.glyph * TALL_HEIGHT);
-        const auto row_of = [&](int row) { return tall->rows[tall_at + static_cast<std::size_t>(row)]; };
-        if (row_of(TALL_HEIGHT - 1) != 0 || row_of(shortened.dropped_row) != row_of(shortened.dropped_row - 1)) {
-            std::cerr << "cp437_font_gen: the 8x16 glyph " << shortened.glyph << " is not the one expected\n";
+        const auto row_of
+            = [&](int row) { return tall->rows[tall_at + static_cast<std::size_t>(row)]; };
+        if (row_of(TALL_HEIGHT - 1) != 0
+            || row_of(shortened.dropped_row) != row_of(shortened.dropped_row - 1)) {
+            std::cerr << "cp437_font_gen: the 8x16 glyph " << shortened.glyph
+                      << " is not the one expected\n";
             return 1;
         }
         auto out_at = static_cast<std::size_t>(shortened.glyph * SHORT_HEIGHT);
