@@ -3,6 +3,7 @@
 #include "platform/machine_state.h"
 #include "platform/virtual_clock.h"
 
+#include <charconv>
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
@@ -21,7 +22,69 @@ std::int64_t floor_div(std::int64_t value, std::int64_t divisor)
     return (value % divisor != 0 && value < 0) ? quotient - 1 : quotient;
 }
 
+// "YYYY-MM-DDTHH:MM:SS": where each field starts, its width, and the separators.
+struct IsoField {
+    std::size_t at;
+    std::size_t width;
+};
+constexpr IsoField ISO_YEAR { 0, 4 };
+constexpr IsoField ISO_MONTH { 5, 2 };
+constexpr IsoField ISO_DAY { 8, 2 };
+constexpr IsoField ISO_HOUR { 11, 2 };
+constexpr IsoField ISO_MINUTE { 14, 2 };
+constexpr IsoField ISO_SECOND { 17, 2 };
+constexpr std::size_t ISO_LENGTH = 19;
+constexpr std::string_view ISO_SEPARATORS = "--T::";
+constexpr std::size_t ISO_SEPARATOR_AT[] = { 4, 7, 10, 13, 16 };
+constexpr int TM_FIRST_YEAR = 1900;
+
+std::optional<int> iso_field(std::string_view text, IsoField field)
+{
+    const auto digits = text.substr(field.at, field.width);
+    int value = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (error != std::errc() || end != digits.data() + digits.size() || digits[0] == '-'
+        || digits[0] == '+')
+        return std::nullopt;
+    return value;
+}
+
 } // namespace
+
+std::optional<std::int64_t> parse_iso8601_utc(std::string_view text)
+{
+    if (text.ends_with('Z'))
+        text.remove_suffix(1);
+    if (text.size() != ISO_LENGTH)
+        return std::nullopt;
+    for (std::size_t i = 0; i < ISO_SEPARATORS.size(); ++i)
+        if (text[ISO_SEPARATOR_AT[i]] != ISO_SEPARATORS[i])
+            return std::nullopt;
+    const auto year = iso_field(text, ISO_YEAR);
+    const auto month = iso_field(text, ISO_MONTH);
+    const auto day = iso_field(text, ISO_DAY);
+    const auto hour = iso_field(text, ISO_HOUR);
+    const auto minute = iso_field(text, ISO_MINUTE);
+    const auto second = iso_field(text, ISO_SECOND);
+    if (!year || !month || !day || !hour || !minute || !second)
+        return std::nullopt;
+    std::tm fields {};
+    fields.tm_year = *year - TM_FIRST_YEAR;
+    fields.tm_mon = *month - 1;
+    fields.tm_mday = *day;
+    fields.tm_hour = *hour;
+    fields.tm_min = *minute;
+    fields.tm_sec = *second;
+    const std::tm wanted = fields;
+    const std::int64_t seconds = ::timegm(&fields);
+    // timegm carries fields that are out of range into the next ones (31 April is 1 May);
+    // such a text names no real instant.
+    if (fields.tm_year != wanted.tm_year || fields.tm_mon != wanted.tm_mon
+        || fields.tm_mday != wanted.tm_mday || fields.tm_hour != wanted.tm_hour
+        || fields.tm_min != wanted.tm_min || fields.tm_sec != wanted.tm_sec)
+        return std::nullopt;
+    return seconds;
+}
 
 std::int64_t real_now_ms()
 {

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <ctime>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,6 +18,10 @@ std::tm gmtime(std::int64_t seconds);
 std::tm localtime(std::int64_t seconds);
 // The standard library's 26-character "Www Mmm dd hh:mm:ss yyyy\n" text in local time.
 std::string ctime(std::int64_t seconds);
+
+// An ISO 8601 UTC instant "2026-12-23T08:00:00Z" (the Z may be left off) in seconds since
+// 1970, or nothing when the text is not one or names no real date.
+std::optional<std::int64_t> parse_iso8601_utc(std::string_view text);
 
 // Puts an assignment "TZ=value" into the environment and applies it (tzset). A text without
 // '=' changes nothing.

@@ -1,5 +1,7 @@
 #include "platform/machine.h"
 
+#include "platform/clock.h"
+#include "platform/files.h"
 #include "platform/headless_keys.h"
 #include "platform/key_script.h"
 #include "platform/machine_state.h"
@@ -11,7 +13,6 @@
 #include <cstdlib>
 #include <iostream>
 #include <iterator>
-#include <sstream>
 #include <string_view>
 
 namespace platform {
@@ -44,17 +45,6 @@ KeyScript pending_script;
     std::exit(USAGE_ERROR_STATUS);
 }
 
-std::int64_t days_from_civil(std::int64_t year, unsigned month, unsigned day)
-{
-    year -= month <= 2 ? 1 : 0;
-    const std::int64_t era = (year >= 0 ? year : year - 399) / 400;
-    const auto year_of_era = static_cast<unsigned>(year - era * 400);
-    const unsigned day_of_year = (153 * (month + (month > 2 ? -3u : 9u)) + 2) / 5 + day - 1;
-    const unsigned day_of_era
-        = year_of_era * 365 + year_of_era / 4 - year_of_era / 100 + day_of_year;
-    return era * 146097 + static_cast<std::int64_t>(day_of_era) - 719468;
-}
-
 template <typename T> std::optional<T> parse_number(std::string_view text)
 {
     T value {};
@@ -69,16 +59,10 @@ std::string read_script_text(const std::string& name)
     if (name == "-")
         return std::string { std::istreambuf_iterator<char>(std::cin),
             std::istreambuf_iterator<char>() };
-    std::FILE* file = std::fopen(name.c_str(), "rb");
-    if (!file)
+    auto text = read_whole_file(name);
+    if (!text)
         usage_error("cannot open the key script " + name);
-    std::string text;
-    char buffer[4096];
-    std::size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-        text.append(buffer, got);
-    std::fclose(file);
-    return text;
+    return *text;
 }
 
 } // namespace
@@ -87,26 +71,6 @@ MachineState& machine_state()
 {
     static MachineState the_state;
     return the_state;
-}
-
-std::optional<std::int64_t> parse_iso8601_utc(std::string_view text)
-{
-    // YYYY-MM-DDTHH:MM:SS with an optional Z.
-    if (text.ends_with('Z'))
-        text.remove_suffix(1);
-    if (text.size() != 19 || text[4] != '-' || text[7] != '-' || text[10] != 'T' || text[13] != ':'
-        || text[16] != ':')
-        return std::nullopt;
-    const auto year = parse_number<int>(text.substr(0, 4));
-    const auto month = parse_number<unsigned>(text.substr(5, 2));
-    const auto day = parse_number<unsigned>(text.substr(8, 2));
-    const auto hour = parse_number<int>(text.substr(11, 2));
-    const auto minute = parse_number<int>(text.substr(14, 2));
-    const auto second = parse_number<int>(text.substr(17, 2));
-    if (!year || !month || !day || !hour || !minute || !second || *month < 1 || *month > 12
-        || *day < 1 || *day > 31 || *hour > 23 || *minute > 59 || *second > 59)
-        return std::nullopt;
-    return days_from_civil(*year, *month, *day) * 86400 + *hour * 3600 + *minute * 60 + *second;
 }
 
 ParsedCommandLine parse_command_line(int argc, char** argv)

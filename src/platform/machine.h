@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -46,9 +45,5 @@ bool is_headless();
 
 // Whether graphics can be shown: always in headless mode, else when SDL finds a real display.
 bool display_available();
-
-// An ISO 8601 UTC instant "2026-12-23T08:00:00Z" (the Z may be left off) in seconds since
-// 1970, or nothing when the text is not one.
-std::optional<std::int64_t> parse_iso8601_utc(std::string_view text);
 
 } // namespace platform

@@ -1,3 +1,4 @@
+#include "platform/clock.h"
 #include "platform/machine.h"
 #include "support/temp_dir.h"
 
@@ -49,7 +50,7 @@ TEST(CommandLineTest, Iso8601Instants)
         const char* text;
         std::optional<std::int64_t> seconds;
     };
-    const std::array<Case, 7> cases = { {
+    const std::array<Case, 9> cases = { {
         { "the example instant", "2026-12-23T08:00:00Z", 1798012800 },
         { "the Z may be left off", "2026-12-23T08:00:00", 1798012800 },
         { "past 2038", "2040-02-29T23:59:59Z", 2214172799 },
@@ -57,6 +58,8 @@ TEST(CommandLineTest, Iso8601Instants)
         { "a month 13", "2026-13-01T00:00:00Z", std::nullopt },
         { "a space instead of T", "2026-12-23 08:00:00Z", std::nullopt },
         { "an hour 24", "2026-12-23T24:00:00Z", std::nullopt },
+        { "30 February", "2026-02-30T00:00:00Z", std::nullopt },
+        { "a sign in a field", "2026-+1-23T08:00:00Z", std::nullopt },
     } };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
