@@ -5,6 +5,7 @@
 #include "orbit/reference_propagation.h"
 #include "platform/clock.h"
 #include "platform/files.h"
+#include "support/file_bytes.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +13,6 @@
 #include <bit>
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <numbers>
 #include <sstream>
 #include <string>
@@ -32,14 +32,6 @@ constexpr double FIVE_HUNDREDTHS_DEG = 0.05;
 constexpr std::int64_t SAMPLE_INSTANT_S = 1516492800;
 // 2018-01-01T00:00:00Z, the start of the sample's epoch year.
 constexpr std::int64_t YEAR_2018_S = 1514764800;
-
-std::string file_text(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
 
 std::vector<std::string> split(const std::string& text, char separator)
 {
@@ -67,8 +59,8 @@ protected:
     {
         reset_state();
         forget_propagation_reports();
-        dir.write("tarv.dat", file_text(SAMPLE_DIR + "tarv.dat"));
-        dir.write("nest.dat", file_text(SAMPLE_DIR + "nest.dat"));
+        dir.write("tarv.dat", file_bytes(SAMPLE_DIR + "tarv.dat"));
+        dir.write("nest.dat", file_bytes(SAMPLE_DIR + "nest.dat"));
     }
 
     // The table's rows without the header, each split into its fields.
@@ -104,7 +96,7 @@ TEST_F(PositionsTable, EveryRowReadsBackToTheModelsBits)
 {
     const auto table = rows(at(SAMPLE_INSTANT_S));
     ASSERT_EQ(table.size(), SAMPLE_SATELLITES);
-    const auto sets = parse_element_file(file_text(SAMPLE_DIR + "tarv.dat"));
+    const auto sets = parse_element_file(file_bytes(SAMPLE_DIR + "tarv.dat"));
     const GroundStation station = state().station;
     EXPECT_EQ(station.name, "Wallops Island, VA");
     for (std::size_t i = 0; i < table.size(); ++i) {
@@ -190,7 +182,7 @@ TEST_F(PositionsTable, AGeostationarySatelliteAgreesWithAnIndependentComputation
     ASSERT_EQ(table.size(), SAMPLE_SATELLITES);
     const auto& row = table[GOES_16 - 1];
     ASSERT_EQ(row[2], "GOES 16");
-    const ElementSet goes = parse_element_file(file_text(SAMPLE_DIR + "tarv.dat"))[GOES_16 - 1];
+    const ElementSet goes = parse_element_file(file_bytes(SAMPLE_DIR + "tarv.dat"))[GOES_16 - 1];
     const Geostationary expected = independent_geostationary(goes, SAMPLE_INSTANT_S);
     // GOES 16 stood near 75.2 degrees west in January 2018.
     EXPECT_NEAR(expected.longitude_deg, -75.2, 0.1);
@@ -250,7 +242,7 @@ TEST_F(PositionsTable, WithoutAStationFileTheMessageGoesToStandardError)
 
 TEST_F(PositionsTable, NamesWithSeparatorsAreQuoted)
 {
-    const std::string sets = file_text(SAMPLE_DIR + "tarv.dat");
+    const std::string sets = file_bytes(SAMPLE_DIR + "tarv.dat");
     dir.write("tarv.dat", "A,\"B\"" + sets.substr(sets.find('\r')));
     std::ostringstream out;
     ASSERT_EQ(run_positions_table(at(SAMPLE_INSTANT_S), out), 0);

@@ -3,6 +3,7 @@
 #include "core/messages.h"
 #include "core/shared_state.h"
 #include "platform/clock.h"
+#include "support/file_bytes.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -113,7 +114,7 @@ TEST_F(StationFile, AFourLineFileKeepsTheTimeZoneInForce)
 {
     save_station("Here", 10.0F, 20.0F, 30, -3);
     load_station();
-    dir.write("nest.dat", "Other\r\n 1.5\r\n 2.5\r\n 3\r\n");
+    dir.write("nest.dat", fixture_bytes("nest_four_lines.dat"));
     load_station();
     const GroundStation& s = state().station;
     EXPECT_EQ(s.name, "Other");
@@ -126,7 +127,7 @@ TEST_F(StationFile, AFourLineFileKeepsTheTimeZoneInForce)
 
 TEST_F(StationFile, TheTwoReadersOfAnElevationWithAFraction)
 {
-    dir.write("nest.dat", "Hand made\n  42.25\n -83.75\n 270.9\nTZ=xxx5");
+    dir.write("nest.dat", fixture_bytes("nest_hand_made.dat"));
     load_station();
     EXPECT_EQ(state().station.elevation, 270.9F);
     load_station_form();
