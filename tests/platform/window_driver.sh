@@ -1,10 +1,13 @@
 #!/bin/sh
-# Runs inside xvfb-run for the window test: starts the probe, types real keys at its window
-# with xdotool, grabs the screen, then ends the probe with Esc.
-# Usage: window_driver.sh PROBE OUTPUT_DIR
+# Runs inside xvfb-run for the window test: starts the probe and, in mode "keys", types real
+# keys at its window with xdotool, grabs the screen, then ends the probe with Esc; in mode
+# "quit" it sends SIGTERM, which SDL turns into the same quit event as the window's close
+# button.
+# Usage: window_driver.sh PROBE OUTPUT_DIR keys|quit
 set -u
 probe=$1
 out=$2
+mode=$3
 "$probe" --scale 2 >"$out/keys.txt" 2>"$out/probe-stderr.txt" &
 pid=$!
 
@@ -23,6 +26,12 @@ window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Tarvik$' | head
 [ -n "$window" ] || { echo "no window named Tarvik" >&2; kill $pid; exit 1; }
 xdotool windowfocus --sync "$window"
 xdotool getwindowgeometry --shell "$window" >"$out/geometry.txt"
+if [ "$mode" = quit ]; then
+  kill -TERM $pid
+  wait $pid
+  echo "probe status $?"
+  exit 0
+fi
 xdotool key --delay 50 F1 shift+F4 ctrl+F4 Up
 xdotool type --delay 50 P
 wait_for_line "$out/keys.txt" 80

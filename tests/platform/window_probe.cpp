@@ -1,6 +1,6 @@
 // A small program for the real-window test: starts graphics through the machine layer (window
 // or headless, as the command line says), draws a known block, then prints every key byte it
-// receives, one decimal number a line, until Esc.
+// receives, one decimal number a line, until Esc. Closing the window prints "quit".
 
 #include "platform/console.h"
 #include "platform/graphics.h"
@@ -26,6 +26,10 @@ int main(int argc, char** argv)
 {
     const auto parsed = platform::parse_command_line(argc, argv);
     platform::start_machine(parsed.options);
+    platform::set_quit_handler([] {
+        closegraph();
+        std::printf("quit\n");
+    });
     int driver = DETECT;
     int mode = 0;
     initgraph(&driver, &mode, "");

@@ -48,21 +48,27 @@ std::map<std::string, int> shell_values(const std::string& text)
     return values;
 }
 
+// Runs window_driver.sh on a virtual display in the mode ("keys" or "quit").
+ProgramResult run_driver(const TempDir& dir, const char* mode)
+{
+    ProgramRequest request;
+    request.binary = "/usr/bin/xvfb-run";
+    request.args = { "-a", "-s", "-screen 0 1400x1100x24", "sh",
+        TARVIK_SOURCE_DIR "/tests/platform/window_driver.sh", WINDOW_PROBE_BINARY,
+        dir.path().string(), mode };
+    // In a sanitizer build the leak check would report the D-Bus connection SDL never frees.
+    request.environment = { { "SDL_VIDEODRIVER", std::nullopt }, { "SDL_AUDIODRIVER", "dummy" },
+        { "ASAN_OPTIONS", "detect_leaks=0" } };
+    request.timeout = RUN_TIMEOUT;
+    return run_program(request);
+}
+
 TEST(WindowTest, RealKeysArriveAsPcBytesAndTheScreenShowsTheDrawing)
 {
     if (!on_path("xvfb-run"))
         GTEST_SKIP() << "xvfb-run is not installed";
     TempDir dir;
-    ProgramRequest request;
-    request.binary = "/usr/bin/xvfb-run";
-    request.args = { "-a", "-s", "-screen 0 1400x1100x24", "sh",
-        TARVIK_SOURCE_DIR "/tests/platform/window_driver.sh", WINDOW_PROBE_BINARY,
-        dir.path().string() };
-    // In a sanitizer build the leak check would report the D-Bus connection SDL never frees.
-    request.environment = { { "SDL_VIDEODRIVER", std::nullopt }, { "SDL_AUDIODRIVER", "dummy" },
-        { "ASAN_OPTIONS", "detect_leaks=0" } };
-    request.timeout = RUN_TIMEOUT;
-    const ProgramResult run = run_program(request);
+    const ProgramResult run = run_driver(dir, "keys");
     ASSERT_FALSE(run.timed_out) << run.err;
     ASSERT_EQ(run.status, 0) << run.out << run.err << read_text(dir.path() / "probe-stderr.txt");
     EXPECT_NE(run.out.find("probe status 0"), std::string::npos) << run.out;
@@ -83,6 +89,17 @@ TEST(WindowTest, RealKeysArriveAsPcBytesAndTheScreenShowsTheDrawing)
     EXPECT_EQ(screen->at(right, bottom), BLOCK_COLOR);
     EXPECT_EQ(screen->at(left - 1, top), 0) << "the block starts at its scaled left edge";
     EXPECT_EQ(screen->at(right + 1, bottom + 1), 0);
+}
+
+TEST(WindowTest, ClosingTheWindowRunsTheQuitHandlerAndEndsWithStatus0)
+{
+    if (!on_path("xvfb-run"))
+        GTEST_SKIP() << "xvfb-run is not installed";
+    TempDir dir;
+    const ProgramResult run = run_driver(dir, "quit");
+    ASSERT_FALSE(run.timed_out) << run.err;
+    EXPECT_NE(run.out.find("probe status 0"), std::string::npos) << run.out << run.err;
+    EXPECT_EQ(read_text(dir.path() / "keys.txt"), "ready\nquit\n");
 }
 
 TEST(WindowTest, WithoutADisplayGraphicsIsNotDetectedAndHeadlessIsSuggested)
