@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -20,7 +21,7 @@ constexpr std::size_t CHUNK_RECORDS = 16384;
 
 constexpr std::int16_t LAST_CONTINUATION_CODE = 7;
 constexpr std::int16_t CODES_PER_CATEGORY = 1000;
-constexpr float MINUTES_PER_DEGREE = 60.0F;
+constexpr double MINUTES_PER_DEGREE = 60.0;
 // A continuation that jumps more than this sideways starts a new polyline.
 constexpr float PEN_UP_JUMP_PX = 180.0F;
 // Categories without an entry in the colour table are hidden like category 0: a file that
@@ -55,31 +56,40 @@ struct CoastPoint {
     float lon = 0.0F;
     float x = 0.0F;
     float y = 0.0F;
+    int screen_x = 0; // truncated screen point
+    int screen_y = 0;
 };
 
 class CoastlineDrawing {
 public:
     CoastlineDrawing()
         : map_(state().map)
+        , color_(getcolor())
     {
     }
 
     void draw(const CoastlineRecord& record)
     {
         CoastPoint point;
-        point.lat = record.latitude_min / MINUTES_PER_DEGREE;
-        point.lon = record.longitude_min / MINUTES_PER_DEGREE;
+        point.lat = coastline_degrees(record.latitude_min);
+        point.lon = coastline_degrees(record.longitude_min);
         point.x
             = static_cast<float>(static_cast<double>(point.lon - map_.west) * map_.px_per_deg_lon);
         point.y = static_cast<float>(
             map_.height - static_cast<double>(point.lat - map_.south) * map_.px_per_deg_lat);
+        // Only a point inside or on the bounds can be an end of a drawn segment; its offsets are
+        // then within a few window sizes.
+        if (inside_or_on(point)) {
+            point.screen_x = static_cast<int>(map_.origin_x + point.x);
+            point.screen_y = static_cast<int>(map_.origin_y + point.y);
+        }
         if (first_) {
             previous_ = point;
             first_ = false;
         }
         if (strictly_inside(point) && inside_or_on(previous_)) {
-            if (std::fabs(std::trunc(previous_.x - point.x)) > PEN_UP_JUMP_PX
-                || record.code > LAST_CONTINUATION_CODE)
+            if (record.code > LAST_CONTINUATION_CODE
+                || std::fabs(std::trunc(previous_.x - point.x)) > PEN_UP_JUMP_PX)
                 pen_up(point, record.code / CODES_PER_CATEGORY);
             else
                 continue_line(point);
@@ -105,26 +115,51 @@ private:
         return p.x < map_.width && p.y < map_.height && p.y >= 0.0F;
     }
 
-    int screen_x(const CoastPoint& p) const { return static_cast<int>(map_.origin_x + p.x); }
-    int screen_y(const CoastPoint& p) const { return static_cast<int>(map_.origin_y + p.y); }
-
     void pen_up(const CoastPoint& p, int category)
     {
-        const std::int16_t color = category_color(category);
-        setcolor(color);
-        if (drawable(p))
-            putpixel(screen_x(p), screen_y(p), color);
+        color_ = category_color(category);
+        setcolor(color_);
+        if (drawable(p)) {
+            putpixel(p.screen_x, p.screen_y, color_);
+            remember_last(p.screen_x, p.screen_y);
+        }
     }
 
     void continue_line(const CoastPoint& p)
     {
-        if (drawable(p) && drawable(previous_))
-            line(screen_x(previous_), screen_y(previous_), screen_x(p), screen_y(p));
+        if (!drawable(p) || !drawable(previous_))
+            return;
+        const int x1 = previous_.screen_x, y1 = previous_.screen_y;
+        const int x2 = p.screen_x, y2 = p.screen_y;
+        // Most segments of a world map start on the pixel the last one ended on, in the same
+        // colour, and stay on it or step to a neighbour: then only the new end pixel can change.
+        if (has_last_ && x1 == last_x_ && y1 == last_y_ && color_ == last_color_
+            && std::abs(x2 - x1) <= 1 && std::abs(y2 - y1) <= 1) {
+            if (x2 != x1 || y2 != y1)
+                putpixel(x2, y2, color_);
+        } else {
+            line(x1, y1, x2, y2);
+        }
+        remember_last(x2, y2);
     }
 
-    const MapWindow& map_;
+    void remember_last(int x, int y)
+    {
+        has_last_ = true;
+        last_x_ = x;
+        last_y_ = y;
+        last_color_ = color_;
+    }
+
+    // A copy: the bounds and scale stay fixed while a file is drawn.
+    const MapWindow map_;
     CoastPoint previous_;
     bool first_ = true;
+    int color_; // the drawing colour in force
+    // The pixel the last drawing operation ended on, and its colour.
+    bool has_last_ = false;
+    int last_x_ = 0, last_y_ = 0;
+    int last_color_ = 0;
 };
 
 } // namespace
@@ -136,6 +171,13 @@ std::optional<CoastlineRecord> read_coastline_record(std::FILE* file)
         return std::nullopt;
     ++records_read;
     return decode_record(bytes.data());
+}
+
+// Multiplying by the double reciprocal gives the correctly rounded quotient for every 16-bit
+// value (a test checks all of them) and is faster than dividing.
+float coastline_degrees(std::int16_t minutes)
+{
+    return static_cast<float>(minutes * (1.0 / MINUTES_PER_DEGREE));
 }
 
 long coastline_records_read()

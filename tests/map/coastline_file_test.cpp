@@ -3,7 +3,9 @@
 #include "map/tracking_screen_fixture.h"
 #include "platform/graphics.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <gtest/gtest.h>
@@ -115,6 +117,16 @@ TEST(CoastlineFileTest, RecordsAreLittleEndianSignedAndAShortRemainderIsNoRecord
     EXPECT_EQ(second->latitude_min, -1);
     EXPECT_FALSE(third) << "five bytes left";
     EXPECT_EQ(coastline_records_read() - before, 2);
+}
+
+TEST(CoastlineFileTest, FieldsInMinutesBecomeTheCorrectlyRoundedFloatQuotient)
+{
+    for (int minutes = -32768; minutes <= 32767; ++minutes)
+        ASSERT_EQ(coastline_degrees(static_cast<std::int16_t>(minutes)),
+            static_cast<float>(minutes) / 60.0F)
+            << minutes;
+    EXPECT_EQ(coastline_degrees(-5400), -90.0F);
+    EXPECT_EQ(coastline_degrees(10800), 180.0F);
 }
 
 TEST(CoastlineFileTest, CodesChooseContinuationOrANewPolylineOfACategory)
@@ -340,6 +352,98 @@ TEST(CoastlineFileTest, TheColourCarriesOverFromTheLastCall)
     ASSERT_EQ(getcolor(), RED);
     draw({ { 5, degrees(20), 0 }, { 5, degrees(20), degrees(10) } });
     EXPECT_EQ(getpixel(225, 140), RED);
+}
+
+// The drawing steps one line or dot per record, without the shortcuts draw_coastlines takes for
+// segments that stay on a pixel or step to a neighbour: the picture must be the same.
+void draw_step_by_step(std::FILE* file)
+{
+    const MapWindow& map = state().map;
+    std::rewind(file);
+    bool first = true;
+    float prev_lat = 0, prev_lon = 0, prev_x = 0, prev_y = 0;
+    while (const auto r = read_coastline_record(file)) {
+        const float lat = coastline_degrees(r->latitude_min);
+        const float lon = coastline_degrees(r->longitude_min);
+        const auto x = static_cast<float>(static_cast<double>(lon - map.west) * map.px_per_deg_lon);
+        const auto y = static_cast<float>(
+            map.height - static_cast<double>(lat - map.south) * map.px_per_deg_lat);
+        if (first) {
+            prev_lat = lat, prev_lon = lon, prev_x = x, prev_y = y;
+            first = false;
+        }
+        const bool inside = map.south < lat && lat < map.north && map.west < lon && lon < map.east;
+        const bool prev_inside = map.south <= prev_lat && prev_lat <= map.north
+            && map.west <= prev_lon && prev_lon <= map.east;
+        const bool here = x < map.width && y < map.height && y >= 0;
+        const bool there = prev_x < map.width && prev_y < map.height && prev_y >= 0;
+        if (inside && prev_inside) {
+            if (std::fabs(std::trunc(prev_x - x)) > 180 || r->code > 7) {
+                const int category = r->code / 1000;
+                const int color = category >= 0 && category <= 7
+                    ? state().colors.coast_color[static_cast<std::size_t>(category)]
+                    : 0;
+                setcolor(color);
+                if (here)
+                    putpixel(static_cast<int>(map.origin_x + x), static_cast<int>(map.origin_y + y),
+                        color);
+            } else if (here && there) {
+                line(static_cast<int>(map.origin_x + prev_x),
+                    static_cast<int>(map.origin_y + prev_y), static_cast<int>(map.origin_x + x),
+                    static_cast<int>(map.origin_y + y));
+            }
+        }
+        prev_lat = lat, prev_lon = lon, prev_x = x, prev_y = y;
+    }
+}
+
+TEST(CoastlineFileTest, TheShippedDataSetsDrawAsStepByStep)
+{
+    struct Case {
+        const char* why;
+        const char* file;
+        GraphicsMode mode;
+        bool zoom;
+        double lat, lon;
+    };
+    const std::array<Case, 5> cases = { {
+        { "coarse world at 640x480", "MWDB5.CCI", GraphicsMode::FULL, false, 0, 0 },
+        { "detailed world at 640x350", "MWDB3.ALL", GraphicsMode::TWO_PAGE, false, 0, 0 },
+        { "detailed zoom over western Europe", "MWDB3.ALL", GraphicsMode::FULL, true, 48, 5 },
+        { "detailed zoom cut at 180 E", "MWDB3.ALL", GraphicsMode::FULL, true, 60, 175 },
+        { "detailed zoom cut at the north pole", "MWDB3.ALL", GraphicsMode::FULL, true, 80, -40 },
+    } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        const std::string path = std::string(TARVIK_SOURCE_DIR) + "/data/" + c.file;
+        std::FILE* file = std::fopen(path.c_str(), "rb");
+        if (!file)
+            GTEST_SKIP() << path << " is missing";
+        start_tracking_screen(c.mode);
+        state().colors.coast_color = { 0, 15, 2, 14, 4, 15, 1, 9 };
+        if (c.zoom)
+            set_zoom_bounds(c.lat, c.lon);
+        setcolor(IN_FORCE);
+        state().coastlines.active_coastline = file;
+        draw_coastlines();
+        const std::vector<std::uint8_t> drawn = screen_pixels();
+        const int color_after = getcolor();
+        cleardevice();
+        setcolor(IN_FORCE);
+        draw_step_by_step(file);
+        std::fclose(file);
+        state().coastlines.active_coastline = nullptr;
+        EXPECT_EQ(getcolor(), color_after);
+        const std::vector<std::uint8_t> stepped = screen_pixels();
+        int differing = 0;
+        for (std::size_t i = 0; i < drawn.size(); ++i)
+            differing += drawn[i] != stepped[i];
+        EXPECT_EQ(differing, 0);
+        EXPECT_GT(
+            std::count_if(drawn.begin(), drawn.end(), [](std::uint8_t p) { return p == WHITE; }),
+            1000)
+            << "the coastlines are on the screen";
+    }
 }
 
 TEST(CoastlineFileTest, AnEmptyHandleDrawsNothing)
