@@ -5,6 +5,7 @@
 #include "platform/text_screen.h"
 
 #include <cassert>
+#include <optional>
 
 namespace platform {
 
@@ -31,7 +32,8 @@ DisplayShape current_shape()
 }
 
 ConsoleState state;
-DisplayShape shape_seen;
+// Nothing before the first call, so that the first call sets the state up.
+std::optional<DisplayShape> shape_seen;
 
 bool graphics()
 {

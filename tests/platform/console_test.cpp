@@ -7,6 +7,7 @@
 #include "support/ascii_art.h"
 
 #include <array>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -38,6 +39,21 @@ std::string text_row(int row)
     for (int column = 0; column < platform::TEXT_COLUMNS; ++column)
         line += static_cast<char>(platform::text_cell(column, row).character);
     return line.substr(0, line.find_last_not_of(' ') + 1);
+}
+
+TEST(ConsoleStartDeathTest, TheFirstClrscrClearsTheWholeTextScreen)
+{
+    // A fresh process, so that nothing has touched the console before.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            textcolor(YELLOW);
+            clrscr();
+            const bool all_yellow = platform::text_cell(79, 24).attribute == YELLOW
+                && platform::text_cell(0, 0).attribute == YELLOW;
+            std::exit(all_yellow ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 class ConsoleTest : public ::testing::Test {
