@@ -45,33 +45,6 @@ double clamp_sine(double sine)
     return sine;
 }
 
-// DEG is a little smaller than pi/180, so the angles found from radians overshoot their
-// ranges by up to 2e-7 degrees at the ends; they are brought back to the ranges the rest of the
-// program relies on: longitude (-180, 180], latitude and elevation [-90, 90], azimuth [0, 360).
-double longitude_in_range(double longitude_deg)
-{
-    if (longitude_deg > HALF_CIRCLE_DEG)
-        return longitude_deg - DEGREES_PER_REVOLUTION;
-    if (longitude_deg <= -HALF_CIRCLE_DEG)
-        return longitude_deg + DEGREES_PER_REVOLUTION;
-    return longitude_deg;
-}
-
-double within_right_angle(double angle_deg)
-{
-    if (angle_deg > RIGHT_ANGLE_DEG)
-        return RIGHT_ANGLE_DEG;
-    if (angle_deg < -RIGHT_ANGLE_DEG)
-        return -RIGHT_ANGLE_DEG;
-    return angle_deg;
-}
-
-double azimuth_in_range(double azimuth_deg)
-{
-    return azimuth_deg >= DEGREES_PER_REVOLUTION ? azimuth_deg - DEGREES_PER_REVOLUTION
-                                                 : azimuth_deg;
-}
-
 double drift_factor(double semi_major_axis, double q)
 {
     return std::pow(EARTH_RADIUS_KM / semi_major_axis, J2_POWER) * J2_RATE / (q * q);
@@ -311,6 +284,30 @@ double azimuth_rad(double north, double east)
     return east >= 0.0 ? HALF_PI : THREE_HALVES_PI;
 }
 
+double longitude_in_range_deg(double longitude_deg)
+{
+    if (longitude_deg > HALF_CIRCLE_DEG)
+        return longitude_deg - DEGREES_PER_REVOLUTION;
+    if (longitude_deg <= -HALF_CIRCLE_DEG)
+        return longitude_deg + DEGREES_PER_REVOLUTION;
+    return longitude_deg;
+}
+
+double within_right_angle_deg(double angle_deg)
+{
+    if (angle_deg > RIGHT_ANGLE_DEG)
+        return RIGHT_ANGLE_DEG;
+    if (angle_deg < -RIGHT_ANGLE_DEG)
+        return -RIGHT_ANGLE_DEG;
+    return angle_deg;
+}
+
+double azimuth_in_range_deg(double azimuth_deg)
+{
+    return azimuth_deg >= DEGREES_PER_REVOLUTION ? azimuth_deg - DEGREES_PER_REVOLUTION
+                                                 : azimuth_deg;
+}
+
 double angle_of_sine_deg(double sine)
 {
     const double s = clamp_sine(sine);
@@ -375,14 +372,14 @@ std::int16_t propagate(std::int32_t revolution, std::int16_t epoch_year, double 
     const double ye = -x * sin_theta + y * cos_theta;
     const double ze = z;
 
-    const double longitude_deg = longitude_in_range(std::atan2(ye, xe) / DEG);
+    const double longitude_deg = longitude_in_range_deg(std::atan2(ye, xe) / DEG);
     if (std::isnan(longitude_deg)) {
         if (first_report())
             report_longitude(xe, ye, x, y, cos_node, cos_i, cos_perigee, rotation);
         return PROPAGATION_REFUSED;
     }
     const double latitude_sine = ze / r;
-    const double latitude_deg = within_right_angle(angle_of_sine_deg(latitude_sine));
+    const double latitude_deg = within_right_angle_deg(angle_of_sine_deg(latitude_sine));
     if (std::isnan(latitude_deg)) {
         if (first_report())
             std::fprintf(stderr, LATITUDE_MESSAGE, latitude_sine);
@@ -407,7 +404,7 @@ std::int16_t propagate(std::int32_t revolution, std::int16_t epoch_year, double 
         + dz * st.cos_phi;
     const double east = dy * st.cos_lambda - dx * st.sin_lambda;
     const double elevation_sine = up / range;
-    const double elevation_deg = within_right_angle(angle_of_sine_deg(elevation_sine));
+    const double elevation_deg = within_right_angle_deg(angle_of_sine_deg(elevation_sine));
     if (std::isnan(elevation_deg)) {
         if (first_report()) {
             const double s = clamp_sine(elevation_sine);
@@ -423,7 +420,7 @@ std::int16_t propagate(std::int32_t revolution, std::int16_t epoch_year, double 
     look.orbit_number = whole_revolutions;
     look.range = range;
     look.elevation = elevation_deg;
-    look.azimuth = azimuth_in_range(azimuth_rad(north, east) / DEG);
+    look.azimuth = azimuth_in_range_deg(azimuth_rad(north, east) / DEG);
     table.last_elevation[slot_of_current()] = elevation_deg;
     return PROPAGATION_DONE;
 }

@@ -113,3 +113,11 @@ double azimuth_rad(double north, double east);
 // The angle in degrees whose sine is given, as atan2(s, sqrt(1 - s^2)) / DEG, with the sine
 // first clamped to [-1, 1] so that a rounding at the zenith or over a pole cannot give NaN.
 double angle_of_sine_deg(double sine);
+
+// DEG is a little smaller than pi/180, so angles turned from radians overshoot their ranges by
+// up to 2e-7 degrees at the ends; these bring them back to the ranges the rest of the program
+// relies on. Longitude into (-180, 180] (the same meridian), latitude and elevation clamped to
+// [-90, 90], azimuth into [0, 360).
+double longitude_in_range_deg(double longitude_deg);
+double within_right_angle_deg(double angle_deg);
+double azimuth_in_range_deg(double azimuth_deg);

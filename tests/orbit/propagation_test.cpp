@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -358,6 +359,27 @@ TEST(PropagationSteps, SinesJustOutsideTheirRangeAreClamped)
     EXPECT_TRUE(std::isnan(angle_of_sine_deg(std::numeric_limits<double>::quiet_NaN())));
 }
 
+TEST(PropagationSteps, AnglesAreBroughtBackIntoTheirRanges)
+{
+    // Where atan2 and asin reach pi and pi/2, dividing by DEG overshoots.
+    EXPECT_GT(std::numbers::pi / DEG, 180.0);
+    EXPECT_GT(HALF_PI / DEG, 90.0);
+    EXPECT_NEAR(longitude_in_range_deg(std::numbers::pi / DEG), -180.0, 1e-6);
+    EXPECT_GT(longitude_in_range_deg(std::numbers::pi / DEG), -180.0);
+    EXPECT_EQ(longitude_in_range_deg(-180.0), 180.0);
+    EXPECT_EQ(longitude_in_range_deg(-179.5), -179.5);
+    EXPECT_EQ(longitude_in_range_deg(180.0), 180.0);
+    EXPECT_EQ(within_right_angle_deg(std::numbers::pi / 2.0 / DEG), 90.0);
+    EXPECT_EQ(within_right_angle_deg(-std::numbers::pi / 2.0 / DEG), -90.0);
+    EXPECT_EQ(within_right_angle_deg(45.0), 45.0);
+    // North component positive, east a hair west of north.
+    const double azimuth = azimuth_rad(1.0, -1e-300) / DEG;
+    EXPECT_GE(azimuth, 360.0);
+    EXPECT_GE(azimuth_in_range_deg(azimuth), 0.0);
+    EXPECT_LT(azimuth_in_range_deg(azimuth), 1e-9);
+    EXPECT_EQ(azimuth_in_range_deg(359.5), 359.5);
+}
+
 TEST(PropagationSteps, NoNodeDriftOnAPolarOrbitNoPerigeeDriftAtTheCriticalInclination)
 {
     const double year = 365.0;
@@ -421,6 +443,32 @@ TEST_F(Propagation, AzimuthOfAGeostationarySatelliteInEachDirection)
         EXPECT_LT(angle_between_deg(o.look.azimuth, c.azimuth_deg), HUNDREDTH_DEG);
         EXPECT_GT(o.look.elevation, 0.0);
         EXPECT_NEAR(o.look.altitude, 42163.9 - 6378.16, 1.0);
+    }
+}
+
+TEST_F(Propagation, OverTheStationTheElevationIsNinetyDegrees)
+{
+    const float station_longitude = 10.0F;
+    const CurrentElements e = geostationary_over(static_cast<double>(station_longitude));
+    state().station = station_at(0.0F, station_longitude, 0.0F);
+    const Outcome o = run(e, INSTANTS_S[0], 1, true);
+    ASSERT_EQ(o.status, PROPAGATION_DONE);
+    EXPECT_GT(o.look.elevation, 89.99);
+    EXPECT_LE(o.look.elevation, 90.0);
+    EXPECT_NEAR(o.look.range, 42163.9 - 6378.16, 1.0);
+}
+
+TEST_F(Propagation, StationsAtThePolesGiveFiniteLookAngles)
+{
+    // 90 DEG falls just short of pi/2, so the station's geocentric latitude stays finite.
+    for (const float latitude : { 90.0F, -90.0F }) {
+        SCOPED_TRACE(latitude);
+        state().station = station_at(latitude, 0.0F, 0.0F);
+        const Outcome o = run(ELEMENT_TABLE[1].elements, INSTANTS_S[0], 1, true);
+        ASSERT_EQ(o.status, PROPAGATION_DONE);
+        EXPECT_TRUE(std::isfinite(o.look.azimuth));
+        EXPECT_TRUE(std::isfinite(o.look.elevation));
+        EXPECT_TRUE(std::isfinite(o.look.range));
     }
 }
 
