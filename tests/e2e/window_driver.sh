@@ -1,0 +1,40 @@
+#!/bin/sh
+# Runs inside xvfb-run for the program's window test: starts tarvik in the working directory,
+# waits for its window, opens the help screen with a real F1, grabs the screen once the help
+# title shows, leaves help with Esc and ends the program with End.
+# Usage: window_driver.sh TARVIK WORK_DIR
+set -u
+tarvik=$1
+work=$2
+cd "$work" || exit 1
+"$tarvik" --scale 1 >"$work/out.txt" 2>"$work/err.txt" &
+pid=$!
+
+fail() { echo "$1" >&2; kill $pid 2>/dev/null; exit 1; }
+
+window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Tarvik$' | head -n 1)
+[ -n "$window" ] || fail "no window named Tarvik"
+xdotool windowfocus --sync "$window"
+xdotool getwindowgeometry --shell "$window" >"$work/geometry.txt"
+xdotool key F1
+# Only the help screen has its light blue border at the left edge of the window, at x = 1.
+eval "$(grep -E '^(X|Y)=' "$work/geometry.txt")"
+i=0
+while :; do
+  xwd -root -silent | convert xwd:- png:"$work/screen.png"
+  pixel=$(convert "$work/screen.png" -crop "1x1+$((X + 1))+$((Y + 300))" -format '%[hex:p{0,0}]' info: 2>/dev/null)
+  case "$pixel" in 5555FF*) break ;; esac
+  i=$((i + 1))
+  [ $i -gt 100 ] && fail "the help screen did not show"
+  sleep 0.2
+done
+xdotool key Escape
+xdotool key End
+i=0
+while kill -0 $pid 2>/dev/null; do
+  i=$((i + 1))
+  [ $i -gt 200 ] && fail "tarvik did not end after End"
+  sleep 0.1
+done
+wait $pid
+echo "tarvik status $?"
