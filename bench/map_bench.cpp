@@ -1,10 +1,10 @@
 // Drawing the world map from the coastline data sets: the whole of draw_coastlines, reading the
 // open file from its start included, as at start-up when the stored images are missing.
 
+#include "core/screen_layout.h"
 #include "core/shared_state.h"
 #include "map/coastline_file.h"
 #include "map/map_window.h"
-#include "platform/graphics.h"
 #include "platform/machine.h"
 
 #include <benchmark/benchmark.h>
@@ -28,13 +28,8 @@ void start_world_map()
         return true;
     }();
     (void)machine_started;
-    int driver = VGA;
-    int mode = VGAHI;
-    initgraph(&driver, &mode, "");
-    SharedState& s = state();
-    s.colors.coast_color = { 0, 15, 2, 14, 4, 15, 1, 9 };
-    s.map.width = static_cast<std::int16_t>(getmaxx() - 175);
-    s.map.height = static_cast<std::int16_t>(getmaxy() - 150);
+    init_graphics(GraphicsMode::FULL);
+    state().colors.coast_color = { 0, 15, 2, 14, 4, 15, 1, 9 };
     set_world_bounds();
     compute_map_scale();
 }

@@ -1,10 +1,10 @@
 // Draws arbitrary bytes as a coastline file: the first three bytes choose the view (world, or a
 // zoom view around a point), the rest is the file. Drawing must stay on the screen.
 
+#include "core/screen_layout.h"
 #include "core/shared_state.h"
 #include "map/coastline_file.h"
 #include "map/map_window.h"
-#include "platform/graphics.h"
 #include "platform/machine.h"
 
 #include <cstddef>
@@ -23,9 +23,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     options.headless = true;
     options.clock_start = 0;
     platform::start_machine(options);
-    int driver = VGA;
-    int mode = VGAHI;
-    initgraph(&driver, &mode, "");
+    init_graphics(GraphicsMode::FULL);
+    state().colors.coast_color = { 0, 15, 2, 14, 4, 15, 1, 9 };
     return 0;
 }
 
@@ -34,9 +33,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size < VIEW_BYTES)
         return 0;
     SharedState& s = state();
-    s.colors.coast_color = { 0, 15, 2, 14, 4, 15, 1, 9 };
-    s.map.width = static_cast<std::int16_t>(getmaxx() - 175);
-    s.map.height = static_cast<std::int16_t>(getmaxy() - 150);
     set_world_bounds();
     compute_map_scale();
     if (data[0] & 1)
