@@ -2,6 +2,7 @@
 
 #include "platform/graphics_state.h"
 
+#include "platform/console.h"
 #include "platform/framebuffer.h"
 #include "platform/graphics.h"
 #include "platform/raster.h"
@@ -121,12 +122,15 @@ void initgraph(int* driver, int* mode, const char*)
     platform::reset_framebuffer(platform::SCREEN_WIDTH_PX, geometry.height_px, geometry.page_count);
     platform::reset_graphics_state(*driver, *mode);
     framebuffer().graphics_on = true;
+    // Console output starts again at the top left of the new screen.
+    platform::reset_teletype();
     platform::mark_changed();
 }
 
 void closegraph()
 {
     framebuffer().graphics_on = false;
+    platform::reset_teletype();
     platform::mark_changed();
 }
 
