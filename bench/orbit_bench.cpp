@@ -6,9 +6,8 @@
 #include "orbit/time_base.h"
 #include "platform/clock.h"
 
-#include <benchmark/benchmark.h>
-
 #include <array>
+#include <benchmark/benchmark.h>
 #include <cstdint>
 #include <vector>
 
@@ -22,10 +21,10 @@ constexpr std::int64_t STEP_S = 37;
 // From gpredict's satellite data of January 2018.
 constexpr CurrentElements ISS { 9561, 18, 20.89808844, 51.6424, 0.0003646, 39.5332, 15.5419008,
     32.9776, 28.7227 };
-constexpr CurrentElements MOLNIYA { 14149, 18, 20.59692113, 61.9914, 0.7500781, 275.9103,
-    2.0066983, 82.2968, 275.3765 };
-constexpr CurrentElements GOES_16 { 432, 18, 19.87773469, 0.0069, 0.0001074, 335.2025,
-    1.00271237, 115.0916, 269.6956 };
+constexpr CurrentElements MOLNIYA { 14149, 18, 20.59692113, 61.9914, 0.7500781, 275.9103, 2.0066983,
+    82.2968, 275.3765 };
+constexpr CurrentElements GOES_16 { 432, 18, 19.87773469, 0.0069, 0.0001074, 335.2025, 1.00271237,
+    115.0916, 269.6956 };
 
 // GMT breakdowns of instants STEP_S apart, so that every call computes a new position.
 const std::vector<std::tm>& instants()
@@ -49,9 +48,9 @@ void propagate_selected(benchmark::State& bench, const CurrentElements& e)
     double longitude = 0.0;
     double latitude = 0.0;
     for (auto _ : bench) {
-        const std::int16_t status = propagate(e.revolution, e.epoch_year, e.epoch_day,
-            e.inclination, e.eccentricity, e.mean_anomaly, e.mean_motion, e.raan, e.arg_perigee,
-            tms[i], longitude, latitude);
+        const std::int16_t status
+            = propagate(e.revolution, e.epoch_year, e.epoch_day, e.inclination, e.eccentricity,
+                e.mean_anomaly, e.mean_motion, e.raan, e.arg_perigee, tms[i], longitude, latitude);
         benchmark::DoNotOptimize(status);
         benchmark::DoNotOptimize(longitude);
         benchmark::DoNotOptimize(state().look_angles.elevation);

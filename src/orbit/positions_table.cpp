@@ -85,7 +85,8 @@ std::string row_of(int satellite, std::int16_t status)
 // Restores the message destination on every way out of the table.
 class MessagesToStandardError {
 public:
-    MessagesToStandardError() : previous_(messages_redirected())
+    MessagesToStandardError()
+        : previous_(messages_redirected())
     {
         redirect_messages_to_stderr(true);
     }

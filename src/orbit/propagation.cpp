@@ -66,16 +66,16 @@ struct SatelliteTerms {
     double mean_anomaly = 0.0;
     double mean_motion = 0.0;
     // The terms.
-    double semi_major_axis = 0.0;  // a, km
-    double q = 0.0;                // 1 - e^2
-    double a_s = 0.0;              // a sqrt(q)
-    double k = 0.0;                // drift factor, degrees per day
+    double semi_major_axis = 0.0; // a, km
+    double q = 0.0; // 1 - e^2
+    double a_s = 0.0; // a sqrt(q)
+    double k = 0.0; // drift factor, degrees per day
     double sin_i = 0.0;
     double cos_i = 0.0;
-    double perigee_factor = 0.0;  // 2.5 cos^2 i - 0.5
+    double perigee_factor = 0.0; // 2.5 cos^2 i - 0.5
     double revolutions_at_epoch = 0.0;
     std::int16_t calendar_year = 0;
-    double year_start_rev = 0.0;  // gmst_year_start of calendar_year
+    double year_start_rev = 0.0; // gmst_year_start of calendar_year
 };
 
 struct StationTerms {
@@ -87,7 +87,7 @@ struct StationTerms {
     double cos_phi = 0.0;
     double sin_lambda = 0.0;
     double cos_lambda = 0.0;
-    double x = 0.0, y = 0.0, z = 0.0;  // km, Earth-fixed
+    double x = 0.0, y = 0.0, z = 0.0; // km, Earth-fixed
 };
 
 std::array<SatelliteTerms, MAX_SATELLITES + 1> satellite_terms_cache {};
@@ -398,10 +398,10 @@ std::int16_t propagate(std::int32_t revolution, std::int16_t epoch_year, double 
     const double dy = ye - st.y;
     const double dz = ze - st.z;
     const double range = std::sqrt(dx * dx + dy * dy + dz * dz);
-    const double up = dx * st.cos_lambda * st.cos_phi + dy * st.sin_lambda * st.cos_phi
-        + dz * st.sin_phi;
-    const double north = -dx * st.cos_lambda * st.sin_phi - dy * st.sin_lambda * st.sin_phi
-        + dz * st.cos_phi;
+    const double up
+        = dx * st.cos_lambda * st.cos_phi + dy * st.sin_lambda * st.cos_phi + dz * st.sin_phi;
+    const double north
+        = -dx * st.cos_lambda * st.sin_phi - dy * st.sin_lambda * st.sin_phi + dz * st.cos_phi;
     const double east = dy * st.cos_lambda - dx * st.sin_lambda;
     const double elevation_sine = up / range;
     const double elevation_deg = within_right_angle_deg(angle_of_sine_deg(elevation_sine));

@@ -21,7 +21,7 @@ inline constexpr double DEG = 0.0174532925;
 inline constexpr double PI = 3.14159265;
 inline constexpr double HALF_PI = 1.570796325;
 inline constexpr double THREE_HALVES_PI = 4.712388975;
-inline constexpr double KEPLER_TOLERANCE = 1e-6;  // radians
+inline constexpr double KEPLER_TOLERANCE = 1e-6; // radians
 // Newton's method may not settle for eccentricities near 1; the last value is kept then.
 inline constexpr int KEPLER_PASS_LIMIT = 50;
 
@@ -44,14 +44,14 @@ inline constexpr const char* MEAN_MOTION_MESSAGE
 // not copied).
 struct CurrentElements {
     std::int32_t revolution = 0;
-    std::int16_t epoch_year = 0;  // two digits, as in the element file
+    std::int16_t epoch_year = 0; // two digits, as in the element file
     double epoch_day = 0.0;
-    double inclination = 0.0;   // degrees
+    double inclination = 0.0; // degrees
     double eccentricity = 0.0;
-    double mean_anomaly = 0.0;  // degrees
-    double mean_motion = 0.0;   // revolutions per day
-    double raan = 0.0;          // degrees
-    double arg_perigee = 0.0;   // degrees
+    double mean_anomaly = 0.0; // degrees
+    double mean_motion = 0.0; // revolutions per day
+    double raan = 0.0; // degrees
+    double arg_perigee = 0.0; // degrees
 };
 
 // The one working copy.
@@ -97,11 +97,11 @@ SecularAngles precessed_angles(double raan, double arg_perigee, double inclinati
 
 // Kepler's equation E - e sin E = M by Newton's method from M + e sin M + (e^2/2) sin 2M.
 struct KeplerSolution {
-    double eccentric_anomaly = 0.0;  // radians
+    double eccentric_anomaly = 0.0; // radians
     double sin_e = 0.0;
     double cos_e = 0.0;
-    double g = 1.0;         // 1 - e cos E, so that r = a g
-    double residual = 0.0;  // (E - e sin E) - M of the last pass
+    double g = 1.0; // 1 - e cos E, so that r = a g
+    double residual = 0.0; // (E - e sin E) - M of the last pass
     int passes = 0;
 };
 KeplerSolution solve_kepler(double mean_anomaly_rad, double eccentricity);

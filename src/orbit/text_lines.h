@@ -11,7 +11,10 @@
 class TextLines {
 public:
     // The bytes must outlive the reader.
-    explicit TextLines(std::string_view bytes) : bytes_(bytes) { }
+    explicit TextLines(std::string_view bytes)
+        : bytes_(bytes)
+    {
+    }
 
     // The next line without its line end, cut to its first max_chars characters (the rest of a
     // longer line is skipped, so the next call starts on the following line); nothing at the

@@ -45,7 +45,10 @@ bool is_blank(char c)
 // The items of non-blank characters of a text, in order.
 class Items {
 public:
-    explicit Items(std::string_view text) : text_(text) { }
+    explicit Items(std::string_view text)
+        : text_(text)
+    {
+    }
 
     std::optional<std::string> next()
     {
@@ -139,8 +142,8 @@ void load_station_form()
         station.elevation = static_cast<float>(integer_value(*line));
 }
 
-void save_station(std::string_view name, float latitude, float longitude, int elevation_m,
-    int hours_behind_gmt)
+void save_station(
+    std::string_view name, float latitude, float longitude, int elevation_m, int hours_behind_gmt)
 {
     std::string text(name);
     text += formatted(LATITUDE_FORMAT, static_cast<double>(latitude));

@@ -38,5 +38,5 @@ void load_station_form();
 // Replaces the file with the name, "\n%8.4f" latitude, "\n%8.4f" longitude, "\n%8d" elevation
 // and "\nTZ=xxx%d" hours, every line end stored as CR LF and no line end after the last line.
 // When the file cannot be written it stays as it was and STATION_NOT_SAVED_MESSAGE is written.
-void save_station(std::string_view name, float latitude, float longitude, int elevation_m,
-    int hours_behind_gmt);
+void save_station(
+    std::string_view name, float latitude, float longitude, int elevation_m, int hours_behind_gmt);

@@ -1,13 +1,11 @@
-#include "orbit/element_file.h"
-
 #include "core/messages.h"
 #include "core/shared_state.h"
+#include "orbit/element_file.h"
 #include "support/file_bytes.h"
 #include "support/temp_dir.h"
 
-#include <gtest/gtest.h>
-
 #include <array>
+#include <gtest/gtest.h>
 #include <string>
 
 namespace {
@@ -68,7 +66,7 @@ TEST(ElementFile, FieldExamples)
 {
     struct Case {
         const char* why;
-        std::size_t line;  // 1 or 2: element line
+        std::size_t line; // 1 or 2: element line
         std::size_t first_column;
         std::string_view text;
         double ElementSet::*field;
@@ -83,8 +81,8 @@ TEST(ElementFile, FieldExamples)
         Case { "blank eccentricity", 2, 27, "       ", &ElementSet::eccentricity, 0.0 },
         Case { "epoch day with leading blanks is noon on 7 January", 1, 21, "  7.50000000",
             &ElementSet::epoch_day, 7.5 },
-        Case { "letters in a numeric column read as 0", 2, 9, "abcdefgh",
-            &ElementSet::inclination, 0.0 },
+        Case { "letters in a numeric column read as 0", 2, 9, "abcdefgh", &ElementSet::inclination,
+            0.0 },
         Case { "a number with trailing garbage reads as far as it goes", 2, 53, "14.5x123456",
             &ElementSet::mean_motion, 14.5 },
         Case { "mean motion ends where the revolution number begins, as in HST's set", 2, 53,
@@ -92,12 +90,10 @@ TEST(ElementFile, FieldExamples)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
-        const std::string line_1 = c.line == 1
-            ? with_columns(ISS_LINE_1, c.first_column, c.text)
-            : std::string(ISS_LINE_1);
-        const std::string line_2 = c.line == 2
-            ? with_columns(ISS_LINE_2, c.first_column, c.text)
-            : std::string(ISS_LINE_2);
+        const std::string line_1 = c.line == 1 ? with_columns(ISS_LINE_1, c.first_column, c.text)
+                                               : std::string(ISS_LINE_1);
+        const std::string line_2 = c.line == 2 ? with_columns(ISS_LINE_2, c.first_column, c.text)
+                                               : std::string(ISS_LINE_2);
         const auto sets = parse_element_file(record("X", line_1, line_2, "1"));
         ASSERT_EQ(sets.size(), 1U);
         EXPECT_EQ(sets[0].*c.field, c.expected);
@@ -108,8 +104,8 @@ TEST(ElementFile, FieldsEndAtTheirLastColumn)
 {
     // Digits right after a field must not be read into it.
     const std::string line_2 = with_columns(ISS_LINE_2, 18, "12345678");
-    const auto with_digits_after = parse_element_file(
-        record("X", ISS_LINE_1, with_columns(line_2, 26, "9"), "1"));
+    const auto with_digits_after
+        = parse_element_file(record("X", ISS_LINE_1, with_columns(line_2, 26, "9"), "1"));
     ASSERT_EQ(with_digits_after.size(), 1U);
     EXPECT_EQ(with_digits_after[0].raan, 12345678.0);
 }
@@ -133,8 +129,8 @@ TEST(ElementFile, RevolutionAndFrequencyExamples)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
-        const auto sets = parse_element_file(record("X", ISS_LINE_1,
-            with_columns(ISS_LINE_2, 64, c.revolution_columns), c.frequency_line));
+        const auto sets = parse_element_file(record(
+            "X", ISS_LINE_1, with_columns(ISS_LINE_2, 64, c.revolution_columns), c.frequency_line));
         ASSERT_EQ(sets.size(), 1U);
         EXPECT_EQ(sets[0].revolution, c.revolution);
         EXPECT_EQ(sets[0].frequency, c.frequency);
@@ -211,9 +207,8 @@ TEST(ElementFile, DamagedFiles)
         Case { "a last record without its frequency line is kept",
             iss_record() + "NOAA\r\n" + std::string(ISS_LINE_1) + "\r\n" + std::string(ISS_LINE_2),
             2, 2 },
-        Case { "200-character lines", long_line + "\n" + long_line + "\n" + long_line + "\n"
-                + long_line + "\n",
-            1, 1 },
+        Case { "200-character lines",
+            long_line + "\n" + long_line + "\n" + long_line + "\n" + long_line + "\n", 1, 1 },
         Case { "binary garbage loads what its lines give, never more than 16", garbage, 0, 16 },
         Case { "twenty records: the first 16 are loaded", repeated_records(20), 16, 16 },
         Case { "sixteen records and a seventeenth name line", repeated_records(16) + "EXTRA\r\n",
@@ -300,7 +295,8 @@ TEST_F(ElementFileInDirectory, AHandDamagedFileLoadsWhatItsLinesGive)
     const SatelliteTable& table = state().satellites;
     ASSERT_EQ(table.count, 3);
     EXPECT_EQ(table.elements[2].name, "A NAME LINE");
-    EXPECT_EQ(table.elements[2].epoch_day, 20.89808844) << "the long line did not put it out of step";
+    EXPECT_EQ(table.elements[2].epoch_day, 20.89808844)
+        << "the long line did not put it out of step";
     EXPECT_EQ(table.elements[2].inclination, 0.0);
     EXPECT_EQ(table.elements[2].mean_motion, 14.2);
     EXPECT_EQ(table.elements[3].name, "NOAA 19");

@@ -1,18 +1,16 @@
-#include "orbit/positions_table.h"
-
 #include "core/shared_state.h"
 #include "orbit/element_file.h"
+#include "orbit/positions_table.h"
 #include "orbit/reference_propagation.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "support/file_bytes.h"
 #include "support/temp_dir.h"
 
-#include <gtest/gtest.h>
-
 #include <bit>
 #include <charconv>
 #include <cmath>
+#include <gtest/gtest.h>
 #include <numbers>
 #include <sstream>
 #include <string>
@@ -23,7 +21,7 @@ namespace {
 const std::string SAMPLE_DIR = std::string(TARVIK_SOURCE_DIR) + "/data/";
 constexpr std::size_t FIELDS_PER_ROW = 12;
 constexpr std::size_t SAMPLE_SATELLITES = 12;
-constexpr int GOES_16 = 11;  // its number in the shipped element file
+constexpr int GOES_16 = 11; // its number in the shipped element file
 // The independent computation below leaves out the oblateness drift (about 0.015 degrees a
 // day for a geostationary orbit) and uses another Earth figure.
 constexpr double FIVE_HUNDREDTHS_DEG = 0.05;
@@ -136,8 +134,8 @@ Geostationary independent_geostationary(const ElementSet& s, std::int64_t instan
     constexpr double MU_KM3_S2 = 398600.4418;
     const double jd = static_cast<double>(instant_s) / 86400.0 + JD_UNIX_EPOCH;
     const double t = (jd - JD_J2000) / 36525.0;
-    const double gmst_deg = 280.46061837 + 360.98564736629 * (jd - JD_J2000)
-        + 0.000387933 * t * t - t * t * t / 38710000.0;
+    const double gmst_deg = 280.46061837 + 360.98564736629 * (jd - JD_J2000) + 0.000387933 * t * t
+        - t * t * t / 38710000.0;
     const double days = jd - (JD_2018_JAN_0 + s.epoch_day);
     const double m_deg = s.mean_anomaly + 360.0 * s.mean_motion * days;
     const double m_rad = std::fmod(m_deg, 360.0) / DEG_PER_RAD;

@@ -1,17 +1,15 @@
-#include "orbit/propagation.h"
-
 #include "core/shared_state.h"
 #include "orbit/element_file.h"
+#include "orbit/propagation.h"
 #include "orbit/reference_propagation.h"
 #include "orbit/time_base.h"
 #include "platform/clock.h"
-
-#include <gtest/gtest.h>
 
 #include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <gtest/gtest.h>
 #include <limits>
 #include <numbers>
 #include <string>
@@ -47,13 +45,14 @@ const std::array ELEMENT_TABLE {
         { 432, 18, 19.87773469, 0.0069, 0.0001074, 335.2025, 1.00271237, 115.0916, 269.6956 } },
     NamedElements { "XMM-NEWTON, eccentricity 0.81",
         { 2198, 18, 22.04501424, 69.8243, 0.8091637, 0.4667, 0.50137542, 353.24, 95.9983 } },
-    NamedElements { "circular polar orbit of 1999", { 0, 99, 1.0, 90.0, 0.0, 0.0, 15.0, 0.0, 0.0 } },
+    NamedElements {
+        "circular polar orbit of 1999", { 0, 99, 1.0, 90.0, 0.0, 0.0, 15.0, 0.0, 0.0 } },
     NamedElements { "retrograde equatorial orbit of 2056",
         { 7, 56, 100.25, 180.0, 0.01, 200.0, 13.0, 10.0, 20.0 } },
-    NamedElements { "eccentricity near 1, Newton capped",
-        { 0, 18, 1.0, 45.0, 0.9999999, 0.5, 1.0, 0.0, 0.0 } },
-    NamedElements { "over the pole on 21 January 2018",
-        { 0, 18, 21.0, 90.0, 0.0, 90.0, 14.0, 0.0, 0.0 } },
+    NamedElements {
+        "eccentricity near 1, Newton capped", { 0, 18, 1.0, 45.0, 0.9999999, 0.5, 1.0, 0.0, 0.0 } },
+    NamedElements {
+        "over the pole on 21 January 2018", { 0, 18, 21.0, 90.0, 0.0, 90.0, 14.0, 0.0, 0.0 } },
 };
 
 std::int64_t utc_s(int year, int month, int day, int hour, int minute, int second)
@@ -405,8 +404,8 @@ CurrentElements geostationary_over(double longitude_deg)
     state().satellites.current = 1;
     state().satellites.selected = 2;
     propagate(e.revolution, e.epoch_year, e.epoch_day, e.inclination, e.eccentricity,
-        e.mean_anomaly, e.mean_motion, e.raan, e.arg_perigee, platform::gmtime(INSTANTS_S[0]),
-        lon, lat);
+        e.mean_anomaly, e.mean_motion, e.raan, e.arg_perigee, platform::gmtime(INSTANTS_S[0]), lon,
+        lat);
     e.mean_anomaly = longitude_deg - lon;
     return e;
 }

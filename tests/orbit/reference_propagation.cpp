@@ -51,8 +51,8 @@ double reference_days_since_year_start(int epoch_calendar_year, const std::tm& n
     return d;
 }
 
-ReferenceResult reference_propagate(const CurrentElements& el, const std::tm& now_utc,
-    const GroundStation& station, bool selected)
+ReferenceResult reference_propagate(
+    const CurrentElements& el, const std::tm& now_utc, const GroundStation& station, bool selected)
 {
     ReferenceResult out;
     const double n = el.mean_motion;
@@ -158,8 +158,8 @@ ReferenceResult reference_propagate(const CurrentElements& el, const std::tm& no
     const double range = std::sqrt(dx * dx + dy * dy + dz * dz);
     const double u = dx * std::cos(lambda) * std::cos(phi) + dy * std::sin(lambda) * std::cos(phi)
         + dz * std::sin(phi);
-    const double v = -dx * std::cos(lambda) * std::sin(phi)
-        - dy * std::sin(lambda) * std::sin(phi) + dz * std::cos(phi);
+    const double v = -dx * std::cos(lambda) * std::sin(phi) - dy * std::sin(lambda) * std::sin(phi)
+        + dz * std::cos(phi);
     const double east = dy * std::cos(lambda) - dx * std::sin(lambda);
     const double se5 = clamp_sine(u / range);
     const double elevation

@@ -1,8 +1,7 @@
 #include "orbit/text_lines.h"
 
-#include <gtest/gtest.h>
-
 #include <array>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 

@@ -1,14 +1,12 @@
-#include "orbit/time_base.h"
-
 #include "core/shared_state.h"
 #include "orbit/reference_propagation.h"
+#include "orbit/time_base.h"
 #include "platform/clock.h"
-
-#include <gtest/gtest.h>
 
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -40,8 +38,8 @@ TEST(TimeBase, GmstAtTheStartOfWorkedYears)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
-        EXPECT_NEAR(gmst_year_start(c.year) * DEGREES_PER_REVOLUTION, c.expected_deg,
-            FIVE_DECIMALS_DEG);
+        EXPECT_NEAR(
+            gmst_year_start(c.year) * DEGREES_PER_REVOLUTION, c.expected_deg, FIVE_DECIMALS_DEG);
     }
     EXPECT_NEAR(gmst_year_start(1991), 0.275442, SIX_DECIMALS);
 }
@@ -90,8 +88,7 @@ TEST(TimeBase, SiderealAngleDropsWholeRevolutions)
         EXPECT_LT(angle, TWO_PI);
     }
     // One sidereal day later the angle is the same but for rounding.
-    EXPECT_NEAR(sidereal_angle(2018, 10.0), sidereal_angle(2018, 10.0 + 1.0 / SIDEREAL_RATE),
-        1e-9);
+    EXPECT_NEAR(sidereal_angle(2018, 10.0), sidereal_angle(2018, 10.0 + 1.0 / SIDEREAL_RATE), 1e-9);
 }
 
 TEST(TimeBase, LeapYears)
@@ -114,7 +111,7 @@ protected:
 
 TEST_F(TimeBaseClock, AdvanceMovesTheInstantAndItsTextsAcrossMidnight)
 {
-    set_clock(Y2000_S + 1800);  // 2000-01-01 00:30:00
+    set_clock(Y2000_S + 1800); // 2000-01-01 00:30:00
     advance_clock(-3600);
     const TimeBase& time = state().time_base;
     EXPECT_EQ(time.now, Y2000_S - 1800);

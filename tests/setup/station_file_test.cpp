@@ -1,15 +1,13 @@
-#include "setup/station_file.h"
-
 #include "core/messages.h"
 #include "core/shared_state.h"
 #include "platform/clock.h"
+#include "setup/station_file.h"
 #include "support/file_bytes.h"
 #include "support/temp_dir.h"
 
-#include <gtest/gtest.h>
-
 #include <array>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <string>
 
 namespace {
@@ -62,8 +60,8 @@ TEST_F(StationFile, WithoutAFileTheDefaultsAndTheirTimeZone)
 TEST_F(StationFile, TheWriterFormat)
 {
     save_station("Wallops Island, VA", 37.9462F, -75.4614F, 12, 5);
-    EXPECT_EQ(dir.read("nest.dat"),
-        "Wallops Island, VA\r\n 37.9462\r\n-75.4614\r\n      12\r\nTZ=xxx5");
+    EXPECT_EQ(
+        dir.read("nest.dat"), "Wallops Island, VA\r\n 37.9462\r\n-75.4614\r\n      12\r\nTZ=xxx5");
     save_station("", 42.25F, -83.75F, 270, -12);
     EXPECT_EQ(dir.read("nest.dat"), "\r\n 42.2500\r\n-83.7500\r\n     270\r\nTZ=xxx-12");
 }
