@@ -1,4 +1,5 @@
 #include "map/coastline_file.h"
+#include "map/coastline_test_file.h"
 #include "map/map_window.h"
 #include "map/tracking_screen_fixture.h"
 #include "platform/graphics.h"
@@ -18,20 +19,11 @@ constexpr int BACKGROUND = 3; // cyan: black drawing shows on it
 constexpr int IN_FORCE = 12; // the drawing colour when a call begins
 constexpr int WHITE = 15, GREEN = 2, RED = 4, BLACK = 0;
 
-struct Record {
-    std::int16_t code, lat_min, lon_min;
-};
+using Record = CoastlineRecord;
 
 std::string bytes_of(const std::vector<Record>& records)
 {
-    std::string bytes;
-    for (const Record& r : records)
-        for (const std::int16_t v : { r.code, r.lat_min, r.lon_min }) {
-            const auto u = static_cast<std::uint16_t>(v);
-            bytes += static_cast<char>(u & 0xFF);
-            bytes += static_cast<char>(u >> 8);
-        }
-    return bytes;
+    return coastline_file_bytes(records);
 }
 
 // An open coastline file with the given content, made the active one.
