@@ -22,8 +22,9 @@ constexpr std::size_t CHUNK_RECORDS = 16384;
 constexpr std::int16_t LAST_CONTINUATION_CODE = 7;
 constexpr std::int16_t CODES_PER_CATEGORY = 1000;
 constexpr double MINUTES_PER_DEGREE = 60.0;
-// A continuation that jumps more than this sideways starts a new polyline.
-constexpr float PEN_UP_JUMP_PX = 180.0F;
+// A continuation whose sideways jump, truncated to whole pixels, exceeds 180 starts a new
+// polyline: |trunc(dx)| > 180 is |dx| >= 181.
+constexpr float PEN_UP_JUMP_PX = 181.0F;
 // Categories without an entry in the colour table are hidden like category 0: a file that
 // uses them was not made for this program, and drawing them black shows nothing.
 constexpr std::int16_t UNKNOWN_CATEGORY_COLOR = 0;
@@ -56,7 +57,8 @@ struct CoastPoint {
     float lon = 0.0F;
     float x = 0.0F;
     float y = 0.0F;
-    int screen_x = 0; // truncated screen point
+    bool inside_or_on = false; // of the bounds
+    int screen_x = 0; // truncated screen point, when inside or on the bounds
     int screen_y = 0;
 };
 
@@ -79,7 +81,8 @@ public:
             map_.height - static_cast<double>(point.lat - map_.south) * map_.px_per_deg_lat);
         // Only a point inside or on the bounds can be an end of a drawn segment; its offsets are
         // then within a few window sizes.
-        if (inside_or_on(point)) {
+        point.inside_or_on = inside_or_on(point);
+        if (point.inside_or_on) {
             point.screen_x = static_cast<int>(map_.origin_x + point.x);
             point.screen_y = static_cast<int>(map_.origin_y + point.y);
         }
@@ -87,9 +90,9 @@ public:
             previous_ = point;
             first_ = false;
         }
-        if (strictly_inside(point) && inside_or_on(previous_)) {
+        if (previous_.inside_or_on && strictly_inside(point)) {
             if (record.code > LAST_CONTINUATION_CODE
-                || std::fabs(std::trunc(previous_.x - point.x)) > PEN_UP_JUMP_PX)
+                || std::fabs(previous_.x - point.x) >= PEN_UP_JUMP_PX)
                 pen_up(point, record.code / CODES_PER_CATEGORY);
             else
                 continue_line(point);
