@@ -3,17 +3,6 @@
 #include <cassert>
 #include <cstddef>
 
-Framebuffer& framebuffer()
-{
-    static Framebuffer the_framebuffer = [] {
-        Framebuffer fb;
-        for (auto& page : fb.pages)
-            page.assign(static_cast<std::size_t>(fb.width) * static_cast<std::size_t>(fb.height), 0);
-        return fb;
-    }();
-    return the_framebuffer;
-}
-
 namespace platform {
 
 namespace {

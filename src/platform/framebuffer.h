@@ -13,7 +13,8 @@ struct Framebuffer {
     int page_count = 1;
     int active_page = 0;
     int visual_page = 0;
-    std::array<std::vector<std::uint8_t>, 2> pages;
+    std::array<std::vector<std::uint8_t>, 2> pages { std::vector<std::uint8_t>(640 * 480),
+        std::vector<std::uint8_t>(640 * 480) };
     // Bumped by every operation that may have changed a page; the window presents only when the
     // visual page's revision differs from the one it showed last.
     std::uint64_t revision = 0;
@@ -21,8 +22,12 @@ struct Framebuffer {
     bool graphics_on = false;
 };
 
-// The one display adapter of the program.
-Framebuffer& framebuffer();
+// The one display adapter of the program. Inline: every pixel operation asks for it.
+inline Framebuffer& framebuffer()
+{
+    static Framebuffer the_framebuffer;
+    return the_framebuffer;
+}
 
 namespace platform {
 

@@ -49,12 +49,6 @@ bool page_exists(int page)
 
 } // namespace
 
-GraphicsState& graphics_state()
-{
-    static GraphicsState state;
-    return state;
-}
-
 void reset_graphics_state(int driver, int mode)
 {
     GraphicsState& g = graphics_state();

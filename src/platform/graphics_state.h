@@ -35,7 +35,12 @@ struct GraphicsState {
     bool clip = true;
 };
 
-GraphicsState& graphics_state();
+// Inline: every drawing operation asks for it.
+inline GraphicsState& graphics_state()
+{
+    static GraphicsState state;
+    return state;
+}
 
 // Puts the state initgraph leaves: colour and fill colour getmaxcolor(), solid fill, default
 // font size 1 left/top, full-screen clipping viewport, position (0, 0), pages 0 and 0.

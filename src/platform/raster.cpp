@@ -38,6 +38,12 @@ struct Division {
 
 Division minor_offset(std::int64_t t, std::int64_t da, std::int64_t db)
 {
+    // Screen-sized lines fit 64 bits, which divide much faster than 128.
+    constexpr std::int64_t NARROW_LIMIT = std::int64_t { 1 } << 30;
+    if (t < NARROW_LIMIT && da < NARROW_LIMIT && db < NARROW_LIMIT) {
+        const std::int64_t numerator = 2 * t * db + da;
+        return { numerator / (2 * da), numerator % (2 * da) };
+    }
     const Wide numerator = Wide { 2 } * t * db + da;
     const Wide denominator = Wide { 2 } * da;
     return { static_cast<std::int64_t>(numerator / denominator),
