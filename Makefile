@@ -1,13 +1,14 @@
 # The two set-up commands: `make run` and `make test`.
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
+RELEASE_BUILD ?= build-release
 FUZZ_BUILD ?= build-fuzz
 RUN_DIR    ?= run
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 WERROR     ?= $(if $(CI),ON,OFF)
 FUZZ_SECONDS ?= 20
 
-.PHONY: run test bench deps build build-asan fuzz golden clean
+.PHONY: run test bench deps build build-asan release golden clean
 
 deps:
 	@scripts/install-deps
@@ -20,22 +21,25 @@ build-asan: deps
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DTARVIK_SANITIZE=ON -DTARVIK_WERROR=$(WERROR)
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 
-run: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
-	cmake --build $(BUILD) -j $(JOBS) --target tarvik
-	@scripts/run-sample $(BUILD)/tarvik $(RUN_DIR)
+release: deps
+	cmake -S . -B $(RELEASE_BUILD) -DCMAKE_BUILD_TYPE=Release -DTARVIK_WERROR=$(WERROR)
+
+run: release
+	cmake --build $(RELEASE_BUILD) -j $(JOBS) --target tarvik
+	@scripts/run-sample $(RELEASE_BUILD)/tarvik $(RUN_DIR)
 
 test: build build-asan
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS) -L unit
 	@scripts/run-fuzzers $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
-bench: build
-	$(BUILD)/bench/tarvik_bench
+bench: release
+	cmake --build $(RELEASE_BUILD) -j $(JOBS) --target tarvik_bench
+	$(RELEASE_BUILD)/bench/tarvik_bench
 
 # Regenerates the reviewed golden screenshots; look at every changed PNG before committing it.
 golden: build
 	scripts/update-golden $(BUILD)/tarvik
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(RELEASE_BUILD)

@@ -84,8 +84,9 @@ ElementSet element_set_of(const std::string& name_line, const std::string& line_
     set.epoch_day = real_value(cut(line_1, EPOCH_DAY_COLUMNS));
     set.inclination = real_value(cut(line_2, INCLINATION_COLUMNS));
     set.raan = real_value(cut(line_2, RAAN_COLUMNS));
-    set.eccentricity
-        = real_value(std::string(ECCENTRICITY_PREFIX) + cut(line_2, ECCENTRICITY_COLUMNS));
+    std::string eccentricity_text(ECCENTRICITY_PREFIX);
+    eccentricity_text.append(cut(line_2, ECCENTRICITY_COLUMNS));
+    set.eccentricity = real_value(eccentricity_text);
     set.arg_perigee = real_value(cut(line_2, ARG_PERIGEE_COLUMNS));
     set.mean_anomaly = real_value(cut(line_2, MEAN_ANOMALY_COLUMNS));
     set.mean_motion = real_value(cut(line_2, MEAN_MOTION_COLUMNS));
