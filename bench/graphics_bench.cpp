@@ -18,13 +18,7 @@ namespace {
 
 void start_screen(int mode)
 {
-    static const bool machine_started = [] {
-        platform::MachineOptions options;
-        options.headless = true;
-        platform::start_machine(options);
-        return true;
-    }();
-    (void)machine_started;
+    platform::start_headless_machine_once();
     int driver = VGA;
     initgraph(&driver, &mode, "");
 }

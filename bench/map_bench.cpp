@@ -21,13 +21,7 @@ std::filesystem::path data_file(const char* name)
 
 void start_world_map()
 {
-    static const bool machine_started = [] {
-        platform::MachineOptions options;
-        options.headless = true;
-        platform::start_machine(options);
-        return true;
-    }();
-    (void)machine_started;
+    platform::start_headless_machine_once();
     init_graphics(GraphicsMode::FULL);
     state().colors.coast_color = { 0, 15, 2, 14, 4, 15, 1, 9 };
     set_world_bounds();

@@ -19,10 +19,7 @@ constexpr std::size_t VIEW_BYTES = 3;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    platform::MachineOptions options;
-    options.headless = true;
-    options.clock_start = 0;
-    platform::start_machine(options);
+    platform::start_headless_machine_once(0);
     init_graphics(GraphicsMode::FULL);
     state().colors.coast_color = { 0, 15, 2, 14, 4, 15, 1, 9 };
     return 0;

@@ -170,6 +170,18 @@ void start_machine(const MachineOptions& options)
     }
 }
 
+void start_headless_machine_once(std::optional<std::int64_t> clock_start)
+{
+    static bool started = false;
+    if (started)
+        return;
+    MachineOptions options;
+    options.headless = true;
+    options.clock_start = clock_start;
+    start_machine(options);
+    started = true;
+}
+
 void end_program(int status)
 {
     close_window();

@@ -33,6 +33,11 @@ ParsedCommandLine parse_command_line(int argc, char** argv);
 // window; the window opens when initgraph first needs it).
 void start_machine(const MachineOptions& options);
 
+// Starts the headless machine with the clock at clock_start (or the real time) the first time it
+// is called, and does nothing later: for tests, benchmarks and fuzz targets that draw without a
+// key script.
+void start_headless_machine_once(std::optional<std::int64_t> clock_start = std::nullopt);
+
 // Ends the program: closes the window, flushes standard output and exits with the status.
 [[noreturn]] void end_program(int status);
 

@@ -18,14 +18,7 @@ inline constexpr std::int64_t FIXTURE_CLOCK_S = 1'700'000'000;
 // Starts graphics (FULL: 640x480, TWO_PAGE: 640x350) on a fresh shared state.
 inline void start_tracking_screen(GraphicsMode mode)
 {
-    static bool machine_started = false;
-    if (!machine_started) {
-        platform::MachineOptions options;
-        options.headless = true;
-        options.clock_start = FIXTURE_CLOCK_S;
-        platform::start_machine(options);
-        machine_started = true;
-    }
+    platform::start_headless_machine_once(FIXTURE_CLOCK_S);
     reset_state();
     init_graphics(mode);
     set_world_bounds();

@@ -16,13 +16,7 @@
 // screen is black, the drawing state as initgraph leaves it.
 inline void start_graphics(int mode)
 {
-    static const bool machine_started = [] {
-        platform::MachineOptions options;
-        options.headless = true;
-        platform::start_machine(options);
-        return true;
-    }();
-    (void)machine_started;
+    platform::start_headless_machine_once();
     int driver = VGA;
     initgraph(&driver, &mode, "");
     ASSERT_EQ(driver, VGA) << "initgraph failed";
