@@ -65,11 +65,14 @@ TEST(Spine, EndAndItsPrintableTwinEndWithTheFarewell)
 
 TEST(Spine, ScreensMatchTheReviewedGoldenScreenshots)
 {
-    for (const char* name : { "tracking", "menu2", "help" }) {
+    for (const char* name : { "tracking", "menu2", "help", "world" }) {
         SCOPED_TRACE(name);
         SampleRun run;
-        const std::string keys
-            = sample_file("../tests/e2e/golden/" + std::string(name) + ".keys");
+        const std::string script = "../tests/e2e/golden/" + std::string(name);
+        const std::string keys = sample_file(script + ".keys");
+        // A script may come with its own element file.
+        if (std::filesystem::exists(std::filesystem::path(TARVIK_SOURCE_DIR) / "data" / (script + ".tarv.dat")))
+            run.dir().write("tarv.dat", sample_file(script + ".tarv.dat"));
         const ProgramResult result = run.run(keys);
         ASSERT_EQ(result.status, 0) << result.err;
         const PngImage shot = run.snap(std::string(name) + ".png");
