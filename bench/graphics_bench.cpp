@@ -62,13 +62,9 @@ double visible_pixels(const std::vector<Segment>& segments)
     return count;
 }
 
-void BM_line(benchmark::State& state)
+// Draws the segments once per iteration, in a new colour each time.
+void draw_segments(benchmark::State& state, const std::vector<Segment>& segments, double pixels)
 {
-    start_screen(VGAHI);
-    const std::vector<Segment> segments = random_segments(0, 640, 480);
-    double pixels = 0;
-    for (const Segment& s : segments)
-        pixels += std::max(std::abs(s.x2 - s.x1), std::abs(s.y2 - s.y1)) + 1;
     int color = 0;
     for (auto _ : state) {
         setcolor(++color);
@@ -76,6 +72,16 @@ void BM_line(benchmark::State& state)
             line(s.x1, s.y1, s.x2, s.y2);
     }
     count_pixels(state, pixels);
+}
+
+void BM_line(benchmark::State& state)
+{
+    start_screen(VGAHI);
+    const std::vector<Segment> segments = random_segments(0, 640, 480);
+    double pixels = 0;
+    for (const Segment& s : segments)
+        pixels += std::max(std::abs(s.x2 - s.x1), std::abs(s.y2 - s.y1)) + 1;
+    draw_segments(state, segments, pixels);
 }
 BENCHMARK(BM_line);
 
@@ -85,13 +91,7 @@ void BM_line_clipped(benchmark::State& state)
     start_screen(VGAHI);
     const std::vector<Segment> segments = random_segments(-3000, 3640, 3480);
     const double pixels = visible_pixels(segments);
-    int color = 0;
-    for (auto _ : state) {
-        setcolor(++color);
-        for (const Segment& s : segments)
-            line(s.x1, s.y1, s.x2, s.y2);
-    }
-    count_pixels(state, pixels);
+    draw_segments(state, segments, pixels);
 }
 BENCHMARK(BM_line_clipped);
 
