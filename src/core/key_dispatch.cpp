@@ -1,5 +1,4 @@
 #include "core/main_loop.h"
-
 #include "core/scan.h"
 #include "core/screen_layout.h"
 #include "core/shared_state.h"
@@ -13,26 +12,26 @@
 
 namespace {
 
-// Key bytes: the scan codes of function and cursor keys, which arrive after a zero byte and are
-// dispatched on their own, so the printable characters with the same codes act the same.
-//                                   byte  character
-constexpr int KEY_F1 = 59;        //  59   ;
-constexpr int KEY_F2 = 60;        //  60   <
-constexpr int KEY_F3 = 61;        //  61   =
-constexpr int KEY_F4 = 62;        //  62   >
-constexpr int KEY_F5 = 63;        //  63   ?
-constexpr int KEY_F6 = 64;        //  64   @
-constexpr int KEY_F8 = 66;        //  66   B
-constexpr int KEY_F9 = 67;        //  67   C
-constexpr int KEY_F10 = 68;       //  68   D
-constexpr int KEY_UP = 72;        //  72   H
-constexpr int KEY_END = 79;       //  79   O
-constexpr int KEY_DOWN = 80;      //  80   P
-constexpr int KEY_SHIFT_F2 = 85;  //  85   U
-constexpr int KEY_SHIFT_F3 = 86;  //  86   V
-constexpr int KEY_SHIFT_F4 = 87;  //  87   W
-constexpr int KEY_SHIFT_F5 = 88;  //  88   X
-constexpr int KEY_CTRL_F4 = 97;   //  97   a
+// Dispatch looks at the byte alone: a function or cursor key's scan code arrives after its zero
+// byte and is dispatched on its own, so the printable character with the same code acts the
+// same (for example "P" is Down and "O" is End).
+constexpr int KEY_F1 = platform::SCAN_F1; // byte 59, ";"
+constexpr int KEY_F2 = platform::SCAN_F1 + 1; // byte 60, "<"
+constexpr int KEY_F3 = platform::SCAN_F1 + 2; // byte 61, "="
+constexpr int KEY_F4 = platform::SCAN_F1 + 3; // byte 62, ">"
+constexpr int KEY_F5 = platform::SCAN_F1 + 4; // byte 63, "?"
+constexpr int KEY_F6 = platform::SCAN_F1 + 5; // byte 64, "@"
+constexpr int KEY_F8 = platform::SCAN_F1 + 7; // byte 66, "B"
+constexpr int KEY_F9 = platform::SCAN_F1 + 8; // byte 67, "C"
+constexpr int KEY_F10 = platform::SCAN_F1 + 9; // byte 68, "D"
+constexpr int KEY_UP = platform::SCAN_UP; // byte 72, "H"
+constexpr int KEY_END = platform::SCAN_END; // byte 79, "O"
+constexpr int KEY_DOWN = platform::SCAN_DOWN; // byte 80, "P"
+constexpr int KEY_SHIFT_F2 = platform::SCAN_SHIFT_F1 + 1; // byte 85, "U"
+constexpr int KEY_SHIFT_F3 = platform::SCAN_SHIFT_F1 + 2; // byte 86, "V"
+constexpr int KEY_SHIFT_F4 = platform::SCAN_SHIFT_F1 + 3; // byte 87, "W"
+constexpr int KEY_SHIFT_F5 = platform::SCAN_SHIFT_F1 + 4; // byte 88, "X"
+constexpr int KEY_CTRL_F4 = platform::SCAN_CTRL_F1 + 3; // byte 97, "a"
 
 void show_help()
 {
@@ -79,14 +78,30 @@ void move_selection(Step step)
 void dispatch_key(int key)
 {
     switch (key) {
-    case KEY_F1: show_help(); break;
-    case KEY_F5: toggle_scan(); break;
-    case KEY_F10: switch_menu_page(); break;
-    case KEY_UP: move_selection(Step::PREVIOUS); break;
-    case KEY_DOWN: move_selection(Step::NEXT); break;
-    case KEY_END: state().display_mode = MODE_EXIT; break;
-    case KEY_SHIFT_F2: reset_world_view(); break;
-    case KEY_SHIFT_F5: toggle_alarm(); break;
+    case KEY_F1:
+        show_help();
+        break;
+    case KEY_F5:
+        toggle_scan();
+        break;
+    case KEY_F10:
+        switch_menu_page();
+        break;
+    case KEY_UP:
+        move_selection(Step::PREVIOUS);
+        break;
+    case KEY_DOWN:
+        move_selection(Step::NEXT);
+        break;
+    case KEY_END:
+        state().display_mode = MODE_EXIT;
+        break;
+    case KEY_SHIFT_F2:
+        reset_world_view();
+        break;
+    case KEY_SHIFT_F5:
+        toggle_alarm();
+        break;
     // The zoom, globe, prediction, print, station and element commands come with their own
     // modules; until then their keys do nothing, like any other byte.
     case KEY_F2:
@@ -98,6 +113,7 @@ void dispatch_key(int key)
     case KEY_SHIFT_F3:
     case KEY_SHIFT_F4:
     case KEY_CTRL_F4:
-    default: break;
+    default:
+        break;
     }
 }

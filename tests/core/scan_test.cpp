@@ -196,15 +196,6 @@ TEST_F(ScanTest, AlarmKeyWithScanOffShowsTheStateWithoutTheBox)
     EXPECT_EQ(screen_pixels(), disarmed);
 }
 
-int pixels_of_color(int left, int top, int right, int bottom, int color)
-{
-    int n = 0;
-    for (int y = top; y <= bottom; ++y)
-        for (int x = left; x <= right; ++x)
-            n += getpixel(x, y) == color ? 1 : 0;
-    return n;
-}
-
 TEST_F(ScanTest, ScanKeyArmsTheAlarmAndTheSecondPressPutsEverythingBack)
 {
     const ListBox& box = state().list_box;

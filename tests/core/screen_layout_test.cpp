@@ -21,15 +21,6 @@ constexpr const char* EMPTY_BAR_CORNER = R"(
     99.....
 )";
 
-int pixels_of_color(int left, int top, int right, int bottom, int color)
-{
-    int count = 0;
-    for (int y = top; y <= bottom; ++y)
-        for (int x = left; x <= right; ++x)
-            count += getpixel(x, y) == color ? 1 : 0;
-    return count;
-}
-
 TEST(InitGraphics, FillsTheScreenSetupForBothModes)
 {
     struct Case {

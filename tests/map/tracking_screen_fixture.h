@@ -31,6 +31,16 @@ inline std::vector<std::uint8_t> screen_pixels()
     return framebuffer().pages[static_cast<std::size_t>(framebuffer().visual_page)];
 }
 
+// How many pixels of the screen rectangle (corners included) have the colour.
+inline int pixels_of_color(int left, int top, int right, int bottom, int color)
+{
+    int count = 0;
+    for (int y = top; y <= bottom; ++y)
+        for (int x = left; x <= right; ++x)
+            count += getpixel(x, y) == color ? 1 : 0;
+    return count;
+}
+
 // Fills the whole screen with a pattern that no drawing of ours makes, so that anything drawn
 // or put back in the wrong place shows.
 inline void paint_test_pattern()
