@@ -1,11 +1,11 @@
 // Drawing the world map from the coastline data sets: the whole of draw_coastlines, reading the
 // open file from its start included, as at start-up when the stored images are missing.
 
-#include "core/screen_layout.h"
-#include "core/shared_state.h"
 #include "map/coastline_file.h"
 #include "map/map_window.h"
 #include "platform/machine.h"
+#include "screen/screen_layout.h"
+#include "state/shared_state.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>

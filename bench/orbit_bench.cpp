@@ -1,10 +1,11 @@
 // The orbit model's cost: one propagation with look angles for a low, a Molniya and a
 // geostationary element set, and a tracking cycle's computation for 16 satellites.
 
-#include "core/shared_state.h"
 #include "orbit/propagation.h"
-#include "orbit/time_base.h"
 #include "platform/clock.h"
+#include "state/current_satellite.h"
+#include "state/shared_state.h"
+#include "state/time_base.h"
 
 #include <array>
 #include <benchmark/benchmark.h>
@@ -19,12 +20,39 @@ constexpr std::size_t INSTANTS = 1024;
 constexpr std::int64_t STEP_S = 37;
 
 // From gpredict's satellite data of January 2018.
-constexpr CurrentElements ISS { 9561, 18, 20.89808844, 51.6424, 0.0003646, 39.5332, 15.5419008,
-    32.9776, 28.7227 };
-constexpr CurrentElements MOLNIYA { 14149, 18, 20.59692113, 61.9914, 0.7500781, 275.9103, 2.0066983,
-    82.2968, 275.3765 };
-constexpr CurrentElements GOES_16 { 432, 18, 19.87773469, 0.0069, 0.0001074, 335.2025, 1.00271237,
-    115.0916, 269.6956 };
+const ElementSet ISS { .name = "ISS",
+    .epoch_year = 18,
+    .epoch_day = 20.89808844,
+    .inclination = 51.6424,
+    .raan = 32.9776,
+    .eccentricity = 0.0003646,
+    .arg_perigee = 28.7227,
+    .mean_anomaly = 39.5332,
+    .mean_motion = 15.5419008,
+    .revolution = 9561,
+    .frequency = 0.0 };
+const ElementSet MOLNIYA { .name = "MOLNIYA 1-91",
+    .epoch_year = 18,
+    .epoch_day = 20.59692113,
+    .inclination = 61.9914,
+    .raan = 82.2968,
+    .eccentricity = 0.7500781,
+    .arg_perigee = 275.3765,
+    .mean_anomaly = 275.9103,
+    .mean_motion = 2.0066983,
+    .revolution = 14149,
+    .frequency = 0.0 };
+const ElementSet GOES_16 { .name = "GOES 16",
+    .epoch_year = 18,
+    .epoch_day = 19.87773469,
+    .inclination = 0.0069,
+    .raan = 115.0916,
+    .eccentricity = 0.0001074,
+    .arg_perigee = 269.6956,
+    .mean_anomaly = 335.2025,
+    .mean_motion = 1.00271237,
+    .revolution = 432,
+    .frequency = 0.0 };
 
 // GMT breakdowns of instants STEP_S apart, so that every call computes a new position.
 const std::vector<std::tm>& instants()
@@ -38,22 +66,18 @@ const std::vector<std::tm>& instants()
     return list;
 }
 
-void propagate_selected(benchmark::State& bench, const CurrentElements& e)
+// The model alone, with the terms kept as the program keeps them, seen from the default station.
+void propagate_selected(benchmark::State& bench, const ElementSet& e)
 {
-    reset_state();
-    state().satellites.current = 1;
-    state().satellites.selected = 1;
+    const OrbitTerms terms = orbit_terms(e);
+    const StationTerms station = station_terms(GroundStation {});
     const std::vector<std::tm>& tms = instants();
     std::size_t i = 0;
-    double longitude = 0.0;
-    double latitude = 0.0;
     for (auto _ : bench) {
-        const std::int16_t status
-            = propagate(e.revolution, e.epoch_year, e.epoch_day, e.inclination, e.eccentricity,
-                e.mean_anomaly, e.mean_motion, e.raan, e.arg_perigee, tms[i], longitude, latitude);
-        benchmark::DoNotOptimize(status);
-        benchmark::DoNotOptimize(longitude);
-        benchmark::DoNotOptimize(state().look_angles.elevation);
+        const Propagation result = propagate(e, terms, tms[i], &station);
+        benchmark::DoNotOptimize(result.status);
+        benchmark::DoNotOptimize(result.angles.longitude);
+        benchmark::DoNotOptimize(result.angles.elevation);
         i = (i + 1) % INSTANTS;
     }
 }
@@ -85,17 +109,10 @@ void BM_TrackingCycleOf16Satellites(benchmark::State& bench)
     table.count = MAX_SATELLITES;
     const std::array kinds { ISS, MOLNIYA, GOES_16 };
     for (std::size_t n = 1; n <= MAX_SATELLITES; ++n) {
-        const CurrentElements& e = kinds[n % kinds.size()];
         ElementSet& set = table.elements[n];
-        set.revolution = e.revolution;
-        set.epoch_year = e.epoch_year;
-        set.epoch_day = e.epoch_day;
-        set.inclination = e.inclination + static_cast<double>(n);
-        set.eccentricity = e.eccentricity;
-        set.mean_anomaly = e.mean_anomaly;
-        set.mean_motion = e.mean_motion;
-        set.raan = e.raan + 20.0 * static_cast<double>(n);
-        set.arg_perigee = e.arg_perigee;
+        set = kinds[n % kinds.size()];
+        set.inclination += static_cast<double>(n);
+        set.raan += 20.0 * static_cast<double>(n);
     }
     table.selected = 5;
     std::int64_t now = START_S;

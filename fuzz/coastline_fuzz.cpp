@@ -1,11 +1,11 @@
 // Draws arbitrary bytes as a coastline file: the first three bytes choose the view (world, or a
 // zoom view around a point), the rest is the file. Drawing must stay on the screen.
 
-#include "core/screen_layout.h"
-#include "core/shared_state.h"
 #include "map/coastline_file.h"
 #include "map/map_window.h"
 #include "platform/machine.h"
+#include "screen/screen_layout.h"
+#include "state/shared_state.h"
 
 #include <cstddef>
 #include <cstdint>

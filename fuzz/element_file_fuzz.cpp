@@ -1,11 +1,11 @@
 // Feeds arbitrary bytes to the element file loader as "tarv.dat" and propagates every set it
 // loads: nothing may read or write outside its buffers, hang or end the program.
 
-#include "core/shared_state.h"
 #include "in_temp_directory.h"
-#include "orbit/element_file.h"
-#include "orbit/propagation.h"
-#include "orbit/time_base.h"
+#include "state/current_satellite.h"
+#include "state/element_loading.h"
+#include "state/shared_state.h"
+#include "state/time_base.h"
 
 #include <cstddef>
 #include <cstdint>

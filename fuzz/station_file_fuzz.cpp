@@ -1,9 +1,10 @@
 // Feeds arbitrary bytes to both readers of the station file "nest.dat" and writes the station
 // back: nothing may read or write outside its buffers or end the program.
 
-#include "core/shared_state.h"
 #include "in_temp_directory.h"
 #include "setup/station_file.h"
+#include "state/shared_state.h"
+#include "state/station_loading.h"
 
 #include <cstddef>
 #include <cstdint>

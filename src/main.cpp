@@ -1,4 +1,4 @@
-#include "core/app.h"
+#include "app/app.h"
 
 int main(int argc, char** argv)
 {

@@ -1,7 +1,9 @@
 #include "map/coastline_file.h"
 
-#include "core/shared_state.h"
+#include "map/map_projection.h"
+#include "platform/byte_order.h"
 #include "platform/graphics.h"
+#include "state/shared_state.h"
 
 #include <array>
 #include <cmath>
@@ -31,16 +33,11 @@ constexpr std::int16_t UNKNOWN_CATEGORY_COLOR = 0;
 
 long records_read = 0;
 
-std::int16_t get_i16(const unsigned char* bytes, std::size_t offset)
-{
-    return static_cast<std::int16_t>(
-        static_cast<std::uint16_t>(bytes[offset] | (bytes[offset + 1] << 8)));
-}
-
 CoastlineRecord decode_record(const unsigned char* bytes)
 {
-    return { get_i16(bytes, OFFSET_CODE), get_i16(bytes, OFFSET_LATITUDE),
-        get_i16(bytes, OFFSET_LONGITUDE) };
+    return { platform::read_le16_signed(bytes + OFFSET_CODE),
+        platform::read_le16_signed(bytes + OFFSET_LATITUDE),
+        platform::read_le16_signed(bytes + OFFSET_LONGITUDE) };
 }
 
 std::int16_t category_color(int category)
@@ -66,6 +63,7 @@ class CoastlineDrawing {
 public:
     CoastlineDrawing()
         : map_(state().map)
+        , projection_(map_projection(map_))
         , color_(getcolor())
     {
     }
@@ -75,10 +73,8 @@ public:
         CoastPoint point;
         point.lat = coastline_degrees(record.latitude_min);
         point.lon = coastline_degrees(record.longitude_min);
-        point.x
-            = static_cast<float>(static_cast<double>(point.lon - map_.west) * map_.px_per_deg_lon);
-        point.y = static_cast<float>(
-            map_.height - static_cast<double>(point.lat - map_.south) * map_.px_per_deg_lat);
+        point.x = static_cast<float>(projection_.x(point.lon));
+        point.y = static_cast<float>(projection_.y(point.lat));
         // Only a point inside or on the bounds can be an end of a drawn segment; its offsets are
         // then within a few window sizes.
         point.inside_or_on = inside_or_on(point);
@@ -156,6 +152,7 @@ private:
 
     // A copy: the bounds and scale stay fixed while a file is drawn.
     const MapWindow map_;
+    const MapProjection projection_;
     CoastPoint previous_;
     bool first_ = true;
     int color_; // the drawing colour in force

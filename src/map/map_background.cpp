@@ -1,16 +1,15 @@
-#include "core/screen_layout.h"
-#include "core/shared_state.h"
 #include "map/coastline_file.h"
-#include "map/data_panel.h"
 #include "map/map_window.h"
 #include "platform/files.h"
+#include "screen/data_panel.h"
+#include "screen/screen_layout.h"
+#include "state/shared_state.h"
 
 #include <cassert>
 #include <cstdio>
 
 namespace {
 
-constexpr MenuMode MAIN_LEGEND = 1;
 constexpr int TRACK_TEXT_COLOR = 14;
 
 bool both_images_exist()
@@ -39,7 +38,7 @@ void prepare_map_background()
     if (both_images_exist()) {
         // The frame is part of the stored picture.
         draw_title();
-        draw_menu_bar(MAIN_LEGEND);
+        draw_menu_bar(LEGEND_MAIN);
         draw_satellite_list();
         use_map_image(SHOW_WORLD);
         return;

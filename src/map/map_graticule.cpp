@@ -1,6 +1,7 @@
-#include "core/shared_state.h"
+#include "map/map_projection.h"
 #include "map/map_window.h"
 #include "platform/graphics.h"
+#include "state/shared_state.h"
 
 #include <cassert>
 #include <cmath>
@@ -20,15 +21,12 @@ constexpr int PARALLEL_LABEL_X = 5;
 // Offsets of a whole degree from the window origin, truncated toward zero.
 int grid_x(std::int16_t lon)
 {
-    const MapWindow& map = state().map;
-    return static_cast<int>(std::trunc(static_cast<double>(lon - map.west) * map.px_per_deg_lon));
+    return static_cast<int>(std::trunc(map_projection(state().map).x(static_cast<float>(lon))));
 }
 
 int grid_y(std::int16_t lat)
 {
-    const MapWindow& map = state().map;
-    return static_cast<int>(
-        std::trunc(map.height - static_cast<double>(lat - map.south) * map.px_per_deg_lat));
+    return static_cast<int>(std::trunc(map_projection(state().map).y(static_cast<float>(lat))));
 }
 
 void draw_label(int x, int y, std::int16_t degrees)

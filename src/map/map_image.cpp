@@ -1,7 +1,7 @@
-#include "core/messages.h"
-#include "core/shared_state.h"
 #include "map/map_window.h"
 #include "platform/pcx.h"
+#include "state/messages.h"
+#include "state/shared_state.h"
 
 #include <cstdio>
 

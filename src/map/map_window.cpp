@@ -1,6 +1,7 @@
 #include "map/map_window.h"
 
-#include "core/shared_state.h"
+#include "map/map_projection.h"
+#include "state/shared_state.h"
 
 #include <cmath>
 #include <limits>
@@ -38,10 +39,8 @@ void compute_map_scale()
 
 MapPoint project_to_map(double lat_deg, double lon_deg)
 {
-    const MapWindow& map = state().map;
-    return { truncate_to_int16((lon_deg - static_cast<double>(map.west)) * map.px_per_deg_lon),
-        truncate_to_int16(
-            map.height - (lat_deg - static_cast<double>(map.south)) * map.px_per_deg_lat) };
+    const MapProjection projection = map_projection(state().map);
+    return { truncate_to_int16(projection.x(lon_deg)), truncate_to_int16(projection.y(lat_deg)) };
 }
 
 void set_world_bounds()

@@ -1,9 +1,10 @@
 #include "map/satellite_view.h"
 
-#include "core/shared_state.h"
 #include "map/map_window.h"
 #include "orbit/propagation.h"
 #include "platform/graphics.h"
+#include "state/current_satellite.h"
+#include "state/shared_state.h"
 
 #include <algorithm>
 #include <cassert>
@@ -73,12 +74,11 @@ void save_box(std::vector<std::uint8_t>& buffer, int x, int y)
     getimage(box.left, box.top, box.right, box.bottom, buffer.data());
 }
 
-// The width and height that a saved image's header records.
+// Whether the block the buffer holds has the box's size.
 bool buffer_fits(const std::vector<std::uint8_t>& buffer, const ScreenRect& box)
 {
-    const int saved_width = (buffer[0] | buffer[1] << 8) + 1;
-    const int saved_height = (buffer[2] | buffer[3] << 8) + 1;
-    return saved_width == box.right - box.left + 1 && saved_height == box.bottom - box.top + 1;
+    const ImageSize saved = saved_image_size(buffer.data());
+    return saved.width == box.right - box.left + 1 && saved.height == box.bottom - box.top + 1;
 }
 
 // Puts the buffer back only where it was taken from a box clipped the same way: a block saved
@@ -105,6 +105,18 @@ void set_tick_style()
     settextjustify(LEFT_TEXT, TOP_TEXT);
 }
 
+// The drawing colour and track_color of satellite current's track: while previews are drawn
+// every track takes the selected satellite's colour.
+void use_track_color()
+{
+    SharedState& s = state();
+    const int i = s.satellites.current;
+    const std::int16_t color
+        = track_color_for(s.display_mode == MODE_PREVIEW ? s.satellites.selected : i);
+    setcolor(color);
+    s.track_color = color;
+}
+
 } // namespace
 
 std::int16_t track_color_for(int satellite)
@@ -116,8 +128,13 @@ std::int16_t track_color_for(int satellite)
 
 void plot_satellite(std::int16_t draw)
 {
-    propagate_current();
-    plot_satellite_at(state().look_angles.latitude, state().look_angles.longitude, draw);
+    if (propagate_current() == PROPAGATION_DONE) {
+        plot_satellite_at(state().look_angles.latitude, state().look_angles.longitude, draw);
+        return;
+    }
+    // Refused: the satellite keeps its own last position and track; only the colour is set,
+    // as a plot leaves it.
+    use_track_color();
 }
 
 void plot_satellite_at(double lat_deg, double lon_deg, std::int16_t draw)
@@ -125,11 +142,7 @@ void plot_satellite_at(double lat_deg, double lon_deg, std::int16_t draw)
     SharedState& s = state();
     const int i = s.satellites.current;
     SatelliteView& view = view_of(i);
-
-    const std::int16_t color
-        = track_color_for(s.display_mode == MODE_PREVIEW ? s.satellites.selected : i);
-    setcolor(color);
-    s.track_color = color;
+    use_track_color();
 
     s.last_sub_lat = static_cast<float>(lat_deg);
     s.last_sub_lon = static_cast<float>(lon_deg);
@@ -142,6 +155,7 @@ void plot_satellite_at(double lat_deg, double lon_deg, std::int16_t draw)
         = project_to_map(static_cast<double>(view.lat), static_cast<double>(view.lon));
     view.px = point.x;
     view.py = point.y;
+    view.placed = true;
     if (draw == 0)
         return;
 
@@ -187,6 +201,8 @@ void erase_position_ticks()
     const SharedState& s = state();
     const SatelliteView& view = view_of(s.satellites.selected);
     const MapWindow& map = s.map;
+    if (!view.placed)
+        return;
     set_tick_style();
     draw_tick(TICK_ERASE_COLOR, map.origin_x + view.marker_px, map.origin_y + map.height);
     draw_tick(TICK_ERASE_COLOR, map.origin_x + LEFT_TICK_DX, map.origin_y + view.marker_py);
@@ -195,13 +211,15 @@ void erase_position_ticks()
 void save_marker_background()
 {
     SatelliteView& view = view_of(state().satellites.current);
-    save_box(view.background, view.px, view.py);
+    if (view.placed)
+        save_box(view.background, view.px, view.py);
 }
 
 void restore_marker_background()
 {
     const SatelliteView& view = view_of(state().satellites.current);
-    restore_box(view.background, view.marker_px, view.marker_py);
+    if (view.placed)
+        restore_box(view.background, view.marker_px, view.marker_py);
 }
 
 void draw_marker()
@@ -209,6 +227,8 @@ void draw_marker()
     const SharedState& s = state();
     const int i = s.satellites.current;
     const SatelliteView& view = view_of(i);
+    if (!view.placed)
+        return;
     const bool selected = i == s.satellites.selected;
     const int rim = view.northbound == 1 ? NORTHBOUND_RIM_COLOR : SOUTHBOUND_RIM_COLOR;
     const int x = s.map.origin_x + view.px;

@@ -1,11 +1,6 @@
 #include "orbit/element_file.h"
 
-#include "core/messages.h"
-#include "core/shared_state.h"
-#include "orbit/propagation.h"
-#include "orbit/text_lines.h"
-#include "platform/files.h"
-#include "platform/machine.h"
+#include "platform/text_mode.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -99,7 +94,7 @@ ElementSet element_set_of(const std::string& name_line, const std::string& line_
 
 std::vector<ElementSet> parse_element_file(std::string_view bytes)
 {
-    TextLines lines(bytes);
+    platform::TextLines lines(bytes);
     std::vector<ElementSet> sets;
     while (sets.size() < static_cast<std::size_t>(MAX_SATELLITES)) {
         const auto name_line = lines.next_line(LINE_LIMIT_CHARS);
@@ -114,21 +109,6 @@ std::vector<ElementSet> parse_element_file(std::string_view bytes)
         sets.push_back(element_set_of(*name_line, *line_1, *line_2, frequency_line.value_or("")));
     }
     return sets;
-}
-
-void load_element_file()
-{
-    const auto bytes = platform::read_whole_file(ELEMENT_FILE_NAME);
-    if (!bytes) {
-        show_message_and_wait(ELEMENT_FILE_MISSING_MESSAGE);
-        platform::end_program(EXIT_STATUS_NO_ELEMENT_FILE);
-    }
-    const std::vector<ElementSet> sets = parse_element_file(*bytes);
-    SatelliteTable& table = state().satellites;
-    for (std::size_t i = 0; i < sets.size(); ++i)
-        table.elements[i + 1] = sets[i];
-    table.count = static_cast<std::int16_t>(sets.size());
-    forget_propagation_reports();
 }
 
 std::int16_t calendar_year_of_epoch_digits(std::int16_t epoch_year)

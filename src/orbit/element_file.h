@@ -2,22 +2,14 @@
 // The element file "TARV.DAT": up to 16 records of a name line, two element lines and a
 // frequency line.
 
-#include "core/records.h"
+#include "orbit/element_set.h"
 
 #include <cstdint>
 #include <string_view>
 #include <vector>
 
-inline constexpr std::string_view ELEMENT_FILE_NAME = "TARV.DAT";
-inline constexpr std::string_view ELEMENT_FILE_MISSING_MESSAGE
-    = "**  Could not find, or could not open, TARV.DAT  **";
-// A missing element file is a failure, so the program ends with a failure status.
-inline constexpr int EXIT_STATUS_NO_ELEMENT_FILE = 2;
-
-// Fills the satellite table's element sets 1..n and count; entries above n keep what they held.
-// When the file is missing it shows ELEMENT_FILE_MISSING_MESSAGE, waits for a key and ends the
-// program with EXIT_STATUS_NO_ELEMENT_FILE. Bad content never ends it (see parse_element_file).
-void load_element_file();
+// The file holds at most this many records; the program follows one satellite per record.
+inline constexpr int MAX_SATELLITES = 16;
 
 // The element sets of an element file's bytes (lines in CR LF or LF), at most 16. Every field
 // is converted from its own columns as strtod (or atol for the epoch year) reads them; a field

@@ -1,18 +1,17 @@
 #include "orbit/propagation.h"
 
-#include "core/shared_state.h"
 #include "orbit/element_file.h"
-#include "orbit/time_base.h"
+#include "orbit/sidereal_time.h"
 
-#include <array>
+#include <algorithm>
 #include <bit>
-#include <cassert>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
-// Every result is the value of the step-by-step computation to the last bit. What does not
-// change between calls is kept: a satellite's terms of its element set, and the station vector
-// until the station changes; each is keyed on the exact bits of the values it came from.
+// Every result is the value of the step-by-step computation to the last bit. The terms of an
+// element set and of the station are computed apart so that callers can keep them between
+// calls; terms_fit compares the exact bits of the values they came from.
 
 namespace {
 
@@ -25,6 +24,7 @@ constexpr double NODE_PERIGEE_FACTOR = 2.5;
 constexpr double NODE_PERIGEE_OFFSET = 0.5;
 constexpr int ROTATION_ROWS = 3;
 constexpr int ROTATION_COLUMNS = 2;
+constexpr std::size_t DIAGNOSTIC_LINE_BYTES = 128;
 
 bool same_bits(double a, double b)
 {
@@ -55,98 +55,74 @@ double perigee_drift_factor(double cos_i)
     return NODE_PERIGEE_FACTOR * (cos_i * cos_i) - NODE_PERIGEE_OFFSET;
 }
 
-// The terms that depend only on a satellite's element set.
-struct SatelliteTerms {
-    bool valid = false;
-    // What they came from.
-    std::int32_t revolution = 0;
-    std::int16_t epoch_year = 0;
-    double inclination = 0.0;
-    double eccentricity = 0.0;
-    double mean_anomaly = 0.0;
-    double mean_motion = 0.0;
-    // The terms.
-    double semi_major_axis = 0.0; // a, km
-    double q = 0.0; // 1 - e^2
-    double a_s = 0.0; // a sqrt(q)
-    double k = 0.0; // drift factor, degrees per day
-    double sin_i = 0.0;
-    double cos_i = 0.0;
-    double perigee_factor = 0.0; // 2.5 cos^2 i - 0.5
-    double revolutions_at_epoch = 0.0;
-    std::int16_t calendar_year = 0;
-    double year_start_rev = 0.0; // gmst_year_start of calendar_year
-};
-
-struct StationTerms {
-    bool valid = false;
-    float latitude = 0.0F;
-    float longitude = 0.0F;
-    float elevation = 0.0F;
-    double sin_phi = 0.0;
-    double cos_phi = 0.0;
-    double sin_lambda = 0.0;
-    double cos_lambda = 0.0;
-    double x = 0.0, y = 0.0, z = 0.0; // km, Earth-fixed
-};
-
-std::array<SatelliteTerms, MAX_SATELLITES + 1> satellite_terms_cache {};
-StationTerms station_terms_cache {};
-std::array<bool, MAX_SATELLITES + 1> reported {};
-
-std::size_t slot_of_current()
+template <typename... Values>
+void append_formatted(std::string& out, const char* format, Values... values)
 {
-    const int current = state().satellites.current;
-    assert(current >= 0 && current <= MAX_SATELLITES);
-    return current >= 0 && current <= MAX_SATELLITES ? static_cast<std::size_t>(current) : 0;
+    char line[DIAGNOSTIC_LINE_BYTES];
+    const int length = std::snprintf(line, sizeof line, format, values...);
+    if (length > 0)
+        out.append(line, std::min(static_cast<std::size_t>(length), sizeof line - 1));
 }
 
-// True the first time a satellite has something to report.
-bool first_report()
+Propagation refused(Refusal why, std::string diagnostic = {})
 {
-    const std::size_t slot = slot_of_current();
-    if (reported[slot])
-        return false;
-    reported[slot] = true;
-    return true;
+    Propagation result;
+    result.refusal = why;
+    result.diagnostic = std::move(diagnostic);
+    return result;
 }
 
-const SatelliteTerms& satellite_terms(std::int32_t revolution, std::int16_t epoch_year,
-    double inclination, double eccentricity, double mean_anomaly, double mean_motion)
+struct Rotation {
+    double c[ROTATION_ROWS][ROTATION_COLUMNS];
+};
+
+std::string longitude_diagnostic(double xe, double ye, double x, double y, double cos_node,
+    double cos_i, double cos_perigee, const Rotation& rotation)
 {
-    SatelliteTerms& t = satellite_terms_cache[slot_of_current()];
-    if (t.valid && t.revolution == revolution && t.epoch_year == epoch_year
-        && same_bits(t.inclination, inclination) && same_bits(t.eccentricity, eccentricity)
-        && same_bits(t.mean_anomaly, mean_anomaly) && same_bits(t.mean_motion, mean_motion))
-        return t;
-    t.valid = true;
-    t.revolution = revolution;
-    t.epoch_year = epoch_year;
-    t.inclination = inclination;
-    t.eccentricity = eccentricity;
-    t.mean_anomaly = mean_anomaly;
-    t.mean_motion = mean_motion;
-    t.semi_major_axis = semi_major_axis_km(mean_motion);
-    t.q = 1.0 - eccentricity * eccentricity;
+    std::string text;
+    append_formatted(text, LONGITUDE_MESSAGE, ye, xe);
+    append_formatted(text, LONGITUDE_TERMS_MESSAGE, x, y, cos_node, cos_i, cos_perigee);
+    for (int row = 0; row < ROTATION_ROWS; ++row)
+        for (int column = 0; column < ROTATION_COLUMNS; ++column)
+            append_formatted(text, ROTATION_MESSAGE, row, column, rotation.c[row][column]);
+    return text;
+}
+
+} // namespace
+
+OrbitTerms orbit_terms(const ElementSet& elements)
+{
+    OrbitTerms t;
+    t.revolution = elements.revolution;
+    t.epoch_year = elements.epoch_year;
+    t.inclination = elements.inclination;
+    t.eccentricity = elements.eccentricity;
+    t.mean_anomaly = elements.mean_anomaly;
+    t.mean_motion = elements.mean_motion;
+    t.semi_major_axis = semi_major_axis_km(elements.mean_motion);
+    t.q = 1.0 - elements.eccentricity * elements.eccentricity;
     t.a_s = t.semi_major_axis * std::sqrt(t.q);
-    t.revolutions_at_epoch = revolution + mean_anomaly / DEGREES_PER_REVOLUTION;
+    t.revolutions_at_epoch = elements.revolution + elements.mean_anomaly / DEGREES_PER_REVOLUTION;
     t.k = drift_factor(t.semi_major_axis, t.q);
-    t.sin_i = std::sin(inclination * DEG);
-    t.cos_i = std::cos(inclination * DEG);
+    t.sin_i = std::sin(elements.inclination * DEG);
+    t.cos_i = std::cos(elements.inclination * DEG);
     t.perigee_factor = perigee_drift_factor(t.cos_i);
-    t.calendar_year = calendar_year_of_epoch_digits(epoch_year);
+    t.calendar_year = calendar_year_of_epoch_digits(elements.epoch_year);
     t.year_start_rev = gmst_year_start(t.calendar_year);
     return t;
 }
 
-// The station on the oblate Earth, from its geodetic latitude, longitude and height.
-const StationTerms& station_terms(const GroundStation& station)
+bool terms_fit(const OrbitTerms& t, const ElementSet& e)
 {
-    StationTerms& t = station_terms_cache;
-    if (t.valid && same_bits(t.latitude, station.latitude)
-        && same_bits(t.longitude, station.longitude) && same_bits(t.elevation, station.elevation))
-        return t;
-    t.valid = true;
+    return t.revolution == e.revolution && t.epoch_year == e.epoch_year
+        && same_bits(t.inclination, e.inclination) && same_bits(t.eccentricity, e.eccentricity)
+        && same_bits(t.mean_anomaly, e.mean_anomaly) && same_bits(t.mean_motion, e.mean_motion);
+}
+
+// From the station's geodetic latitude, longitude and height.
+StationTerms station_terms(const GroundStation& station)
+{
+    StationTerms t;
     t.latitude = station.latitude;
     t.longitude = station.longitude;
     t.elevation = station.elevation;
@@ -169,64 +145,10 @@ const StationTerms& station_terms(const GroundStation& station)
     return t;
 }
 
-void report_mean_motion(double mean_motion)
+bool terms_fit(const StationTerms& t, const GroundStation& station)
 {
-    const SatelliteTable& table = state().satellites;
-    const std::size_t slot = slot_of_current();
-    std::fprintf(stderr, MEAN_MOTION_MESSAGE, static_cast<int>(slot),
-        table.elements[slot].name.c_str(), mean_motion);
-}
-
-struct Rotation {
-    double c[ROTATION_ROWS][ROTATION_COLUMNS];
-};
-
-void report_longitude(double xe, double ye, double x, double y, double cos_node, double cos_i,
-    double cos_perigee, const Rotation& rotation)
-{
-    std::fprintf(stderr, LONGITUDE_MESSAGE, ye, xe);
-    std::fprintf(stderr, LONGITUDE_TERMS_MESSAGE, x, y, cos_node, cos_i, cos_perigee);
-    for (int row = 0; row < ROTATION_ROWS; ++row)
-        for (int column = 0; column < ROTATION_COLUMNS; ++column)
-            std::fprintf(stderr, ROTATION_MESSAGE, row, column, rotation.c[row][column]);
-}
-
-} // namespace
-
-CurrentElements& current_elements()
-{
-    static CurrentElements elements;
-    return elements;
-}
-
-void load_current_elements(int satellite)
-{
-    assert(satellite >= 1 && satellite <= MAX_SATELLITES);
-    const ElementSet& set = state().satellites.elements[static_cast<std::size_t>(satellite)];
-    CurrentElements& e = current_elements();
-    e.revolution = set.revolution;
-    e.epoch_year = set.epoch_year;
-    e.epoch_day = set.epoch_day;
-    e.inclination = set.inclination;
-    e.eccentricity = set.eccentricity;
-    e.mean_anomaly = set.mean_anomaly;
-    e.mean_motion = set.mean_motion;
-    e.raan = set.raan;
-    e.arg_perigee = set.arg_perigee;
-}
-
-std::int16_t propagate_current()
-{
-    const CurrentElements& e = current_elements();
-    LookAngles& look = state().look_angles;
-    return propagate(e.revolution, e.epoch_year, e.epoch_day, e.inclination, e.eccentricity,
-        e.mean_anomaly, e.mean_motion, e.raan, e.arg_perigee, state().time_base.now_utc,
-        look.longitude, look.latitude);
-}
-
-void forget_propagation_reports()
-{
-    reported.fill(false);
+    return same_bits(t.latitude, station.latitude) && same_bits(t.longitude, station.longitude)
+        && same_bits(t.elevation, station.elevation);
 }
 
 double semi_major_axis_km(double mean_motion)
@@ -314,26 +236,32 @@ double angle_of_sine_deg(double sine)
     return std::atan2(s, std::sqrt(1.0 - s * s)) / DEG;
 }
 
-std::int16_t propagate(std::int32_t revolution, std::int16_t epoch_year, double epoch_day,
-    double inclination, double eccentricity, double mean_anomaly, double mean_motion, double raan,
-    double arg_perigee, const std::tm& now_utc, double& longitude, double& latitude)
+Propagation propagate(
+    const ElementSet& elements, const std::tm& now_utc, const GroundStation* look_from)
 {
+    const StationTerms station = look_from ? station_terms(*look_from) : StationTerms {};
+    return propagate(elements, orbit_terms(elements), now_utc, look_from ? &station : nullptr);
+}
+
+Propagation propagate(const ElementSet& elements, const OrbitTerms& sat, const std::tm& now_utc,
+    const StationTerms* look_from)
+{
+    const double eccentricity = elements.eccentricity;
+    const double mean_motion = elements.mean_motion;
+    const double epoch_day = elements.epoch_day;
+    const double raan = elements.raan;
+    const double arg_perigee = elements.arg_perigee;
     // Zero mean motion would divide by zero, and a negative one has no orbit.
-    if (mean_motion <= 0.0) {
-        if (first_report())
-            report_mean_motion(mean_motion);
-        return PROPAGATION_REFUSED;
-    }
-    const SatelliteTerms& sat = satellite_terms(
-        revolution, epoch_year, inclination, eccentricity, mean_anomaly, mean_motion);
+    if (mean_motion <= 0.0)
+        return refused(Refusal::MEAN_MOTION);
     // Only a corrupt eccentricity field (one with an exponent) can reach 1 or more.
     if (sat.q < 0.0) {
-        if (first_report())
-            std::fprintf(stderr, ECCENTRICITY_MESSAGE, sat.q);
-        return PROPAGATION_REFUSED;
+        std::string text;
+        append_formatted(text, ECCENTRICITY_MESSAGE, sat.q);
+        return refused(Refusal::ECCENTRICITY, std::move(text));
     }
     if (now_utc.tm_year + TM_YEAR_BASE < sat.calendar_year)
-        return PROPAGATION_REFUSED;
+        return refused(Refusal::BEFORE_EPOCH_YEAR);
 
     const double days = days_since_year_start(sat.calendar_year, now_utc);
     const double dt = days - epoch_day;
@@ -373,27 +301,26 @@ std::int16_t propagate(std::int32_t revolution, std::int16_t epoch_year, double 
     const double ze = z;
 
     const double longitude_deg = longitude_in_range_deg(std::atan2(ye, xe) / DEG);
-    if (std::isnan(longitude_deg)) {
-        if (first_report())
-            report_longitude(xe, ye, x, y, cos_node, cos_i, cos_perigee, rotation);
-        return PROPAGATION_REFUSED;
-    }
+    if (std::isnan(longitude_deg))
+        return refused(Refusal::LONGITUDE,
+            longitude_diagnostic(xe, ye, x, y, cos_node, cos_i, cos_perigee, rotation));
     const double latitude_sine = ze / r;
     const double latitude_deg = within_right_angle_deg(angle_of_sine_deg(latitude_sine));
     if (std::isnan(latitude_deg)) {
-        if (first_report())
-            std::fprintf(stderr, LATITUDE_MESSAGE, latitude_sine);
-        return PROPAGATION_REFUSED;
+        std::string text;
+        append_formatted(text, LATITUDE_MESSAGE, latitude_sine);
+        return refused(Refusal::LATITUDE, std::move(text));
     }
 
-    SatelliteTable& table = state().satellites;
-    if (table.current != table.selected) {
-        longitude = longitude_deg;
-        latitude = latitude_deg;
-        return PROPAGATION_DONE;
+    Propagation result;
+    if (look_from == nullptr) {
+        result.status = PROPAGATION_DONE;
+        result.angles.longitude = longitude_deg;
+        result.angles.latitude = latitude_deg;
+        return result;
     }
 
-    const StationTerms& st = station_terms(state().station);
+    const StationTerms& st = *look_from;
     const double dx = xe - st.x;
     const double dy = ye - st.y;
     const double dz = ze - st.z;
@@ -406,21 +333,21 @@ std::int16_t propagate(std::int32_t revolution, std::int16_t epoch_year, double 
     const double elevation_sine = up / range;
     const double elevation_deg = within_right_angle_deg(angle_of_sine_deg(elevation_sine));
     if (std::isnan(elevation_deg)) {
-        if (first_report()) {
-            const double s = clamp_sine(elevation_sine);
-            std::fprintf(stderr, ELEVATION_MESSAGE, elevation_sine, std::sqrt(1.0 - s * s));
-        }
-        return PROPAGATION_REFUSED;
+        const double s = clamp_sine(elevation_sine);
+        std::string text;
+        append_formatted(text, ELEVATION_MESSAGE, elevation_sine, std::sqrt(1.0 - s * s));
+        return refused(Refusal::ELEVATION, std::move(text));
     }
 
-    longitude = longitude_deg;
-    latitude = latitude_deg;
-    LookAngles& look = state().look_angles;
+    result.status = PROPAGATION_DONE;
+    result.seen_from_station = true;
+    LookAngles& look = result.angles;
+    look.longitude = longitude_deg;
+    look.latitude = latitude_deg;
     look.altitude = r - static_cast<double>(EARTH_RADIUS_KM_SINGLE);
     look.orbit_number = whole_revolutions;
     look.range = range;
     look.elevation = elevation_deg;
     look.azimuth = azimuth_in_range_deg(azimuth_rad(north, east) / DEG);
-    table.last_elevation[slot_of_current()] = elevation_deg;
-    return PROPAGATION_DONE;
+    return result;
 }

@@ -2,9 +2,12 @@
 // The orbit model: a Keplerian ellipse whose node and perigee drift at the secular rates of the
 // Earth's oblateness, and look angles from the ground station.
 
+#include "orbit/element_set.h"
+#include "orbit/ground_station.h"
+
 #include <cstdint>
 #include <ctime>
-#include <string_view>
+#include <string>
 
 // Semi-major axis in km from mean motion in revolutions per day: (MU_TERM / n^2)^THIRD.
 inline constexpr double MU_TERM = 75369793000000.0;
@@ -28,57 +31,97 @@ inline constexpr int KEPLER_PASS_LIMIT = 50;
 inline constexpr std::int16_t PROPAGATION_DONE = 0;
 inline constexpr std::int16_t PROPAGATION_REFUSED = -1;
 
-// Diagnostics on standard error for element sets that cannot be propagated; each satellite is
-// reported at most once until the element file is loaded again.
+// Diagnostics for element sets that cannot be propagated, as printf formats.
 inline constexpr const char* ECCENTRICITY_MESSAGE = "e1 e2 = %f\n";
 inline constexpr const char* LONGITUDE_MESSAGE = "long yy = %f, xx = %f\n";
 inline constexpr const char* LONGITUDE_TERMS_MESSAGE = "xx1 %f, yy1 %f, c0 %f, c1 %f, c2 %f\n";
 inline constexpr const char* ROTATION_MESSAGE = "c[%d][%d] = %f\n";
 inline constexpr const char* LATITUDE_MESSAGE = "lat b5 = %f\n";
 inline constexpr const char* ELEVATION_MESSAGE = "e9, s5 = %f, c5 = %f\n";
-inline constexpr const char* MEAN_MOTION_MESSAGE
-    = "Satellite %d (%s): mean motion %f revolutions per day is not positive; "
-      "its position is not computed.\n";
 
-// The working copy of the elements of the satellite being propagated (name and frequency are
-// not copied).
-struct CurrentElements {
-    std::int32_t revolution = 0;
-    std::int16_t epoch_year = 0; // two digits, as in the element file
-    double epoch_day = 0.0;
-    double inclination = 0.0; // degrees
-    double eccentricity = 0.0;
-    double mean_anomaly = 0.0; // degrees
-    double mean_motion = 0.0; // revolutions per day
-    double raan = 0.0; // degrees
-    double arg_perigee = 0.0; // degrees
+// The results of a propagation.
+struct LookAngles {
+    double latitude = 0.0; // degrees, geocentric, -90..90, of the sub-satellite point
+    double longitude = 0.0; // degrees, east positive, (-180, 180]
+    double azimuth = 0.0; // degrees from north through east, seen from the station
+    double elevation = 0.0; // degrees above the station's horizon
+    double range = 0.0; // km from the station
+    double altitude = 0.0; // km above the equatorial radius
+    double orbit_number = 0.0; // whole revolutions
 };
 
-// The one working copy.
-CurrentElements& current_elements();
+// Why the model gave no position.
+enum class Refusal : std::int8_t {
+    NONE,
+    BEFORE_EPOCH_YEAR, // the instant lies in a calendar year before the epoch's
+    MEAN_MOTION, // not positive: no orbit
+    ECCENTRICITY, // 1 or more: no ellipse
+    LONGITUDE, // the values give no number
+    LATITUDE,
+    ELEVATION,
+};
 
-// Copies satellite i's elements (1..MAX_SATELLITES) into the current elements; the caller sets
-// the satellite table's current to i.
-void load_current_elements(int satellite);
+struct Propagation {
+    std::int16_t status = PROPAGATION_REFUSED; // PROPAGATION_DONE or PROPAGATION_REFUSED
+    // Done: latitude and longitude always; the other fields only when seen from a station.
+    LookAngles angles;
+    bool seen_from_station = false;
+    Refusal refusal = Refusal::NONE;
+    // For a refusal other than BEFORE_EPOCH_YEAR and MEAN_MOTION: the values that gave no number,
+    // in the diagnostic formats above, one line each.
+    std::string diagnostic;
+};
 
-// Propagates the current elements to now_utc, the sub-satellite point going into the look
-// angles' latitude and longitude; returns propagate's status, which callers may ignore.
-std::int16_t propagate_current();
+// The terms that depend only on an element set, and the values they came from.
+struct OrbitTerms {
+    std::int32_t revolution = 0;
+    std::int16_t epoch_year = 0;
+    double inclination = 0.0;
+    double eccentricity = 0.0;
+    double mean_anomaly = 0.0;
+    double mean_motion = 0.0;
 
-// Computes the sub-satellite point at the instant: longitude (degrees east, (-180, 180]) and
-// geocentric latitude (degrees, [-90, 90]) go to the two output places. When the satellite
-// table's current equals selected it also writes the look angles' azimuth, elevation, range,
-// altitude and orbit_number and that satellite's last_elevation, from the ground station as it
-// is now. Returns PROPAGATION_DONE, or PROPAGATION_REFUSED with nothing written when the instant
-// lies in a calendar year before the epoch's, or when the element set cannot be propagated (mean
-// motion not positive, eccentricity of 1 or more, or values that give no number), which is
-// reported once on standard error.
-std::int16_t propagate(std::int32_t revolution, std::int16_t epoch_year, double epoch_day,
-    double inclination, double eccentricity, double mean_anomaly, double mean_motion, double raan,
-    double arg_perigee, const std::tm& now_utc, double& longitude, double& latitude);
+    double semi_major_axis = 0.0; // a, km
+    double q = 0.0; // 1 - e^2
+    double a_s = 0.0; // a sqrt(q)
+    double k = 0.0; // drift factor, degrees per day
+    double sin_i = 0.0;
+    double cos_i = 0.0;
+    double perigee_factor = 0.0; // 2.5 cos^2 i - 0.5
+    double revolutions_at_epoch = 0.0;
+    std::int16_t calendar_year = 0;
+    double year_start_rev = 0.0; // gmst_year_start of calendar_year
+};
 
-// Lets every satellite be reported again (the element file was loaded again).
-void forget_propagation_reports();
+OrbitTerms orbit_terms(const ElementSet& elements);
+// True when the terms came from exactly these values (bit for bit).
+bool terms_fit(const OrbitTerms& terms, const ElementSet& elements);
+
+// The station on the oblate Earth, and the position it came from.
+struct StationTerms {
+    float latitude = 0.0F;
+    float longitude = 0.0F;
+    float elevation = 0.0F;
+    double sin_phi = 0.0;
+    double cos_phi = 0.0;
+    double sin_lambda = 0.0;
+    double cos_lambda = 0.0;
+    double x = 0.0, y = 0.0, z = 0.0; // km, Earth-fixed
+};
+
+StationTerms station_terms(const GroundStation& station);
+bool terms_fit(const StationTerms& terms, const GroundStation& station);
+
+// Propagates the elements (whose terms are given) to the instant. Without a station only the
+// sub-satellite point is computed; with one also the azimuth, elevation, range, altitude and
+// orbit number seen from it. Refused, with nothing computed, when the instant lies in a calendar
+// year before the epoch's, or when the element set cannot be propagated (mean motion not
+// positive, eccentricity of 1 or more, or values that give no number).
+Propagation propagate(const ElementSet& elements, const OrbitTerms& terms, const std::tm& now_utc,
+    const StationTerms* look_from);
+// The same with every term computed for this one call.
+Propagation propagate(
+    const ElementSet& elements, const std::tm& now_utc, const GroundStation* look_from);
 
 // Steps of the model, for callers that need one of them alone.
 

@@ -12,14 +12,17 @@ using platform::screen_y;
 
 namespace {
 
-// Circles are limited to the 16-bit radii of the original library; larger ones draw nothing.
+// Circles are limited to 16-bit radii, as on the PC; larger ones draw nothing.
 constexpr int MAX_CIRCLE_RADIUS = 32767;
 
-std::uint8_t drawing_color() { return platform::palette_index(platform::graphics_state().color); }
+std::uint8_t drawing_color()
+{
+    return platform::palette_index(platform::graphics_state().color);
+}
 
 // Four points mirrored about the centre; on an axis the mirrored pixels coincide.
-void plot_quadrants(const platform::Surface& s, std::int64_t cx, std::int64_t cy,
-    std::int64_t dx, std::int64_t dy, std::uint8_t color)
+void plot_quadrants(const platform::Surface& s, std::int64_t cx, std::int64_t cy, std::int64_t dx,
+    std::int64_t dy, std::uint8_t color)
 {
     platform::plot(s, cx + dx, cy + dy, color);
     platform::plot(s, cx - dx, cy + dy, color);
@@ -58,7 +61,8 @@ void draw_ellipse(const platform::Surface& s, std::int64_t cx, std::int64_t cy, 
 
 void putpixel(int x, int y, int color)
 {
-    platform::plot(platform::active_surface(), screen_x(x), screen_y(y), platform::palette_index(color));
+    platform::plot(
+        platform::active_surface(), screen_x(x), screen_y(y), platform::palette_index(color));
     platform::mark_changed();
 }
 
@@ -101,9 +105,10 @@ void circle(int x, int y, int radius)
     int x_aspect = 0;
     int y_aspect = 0;
     getaspectratio(&x_aspect, &y_aspect);
-    const std::int64_t height = (std::int64_t { radius } * x_aspect * 2 + y_aspect) / (2 * y_aspect);
-    draw_ellipse(platform::active_surface(), screen_x(x), screen_y(y), radius, height,
-        drawing_color());
+    const std::int64_t height
+        = (std::int64_t { radius } * x_aspect * 2 + y_aspect) / (2 * y_aspect);
+    draw_ellipse(
+        platform::active_surface(), screen_x(x), screen_y(y), radius, height, drawing_color());
     platform::mark_changed();
 }
 
@@ -113,7 +118,8 @@ void drawpoly(int point_count, const int* points)
     const std::uint8_t color = drawing_color();
     for (int i = 0; i + 1 < point_count; ++i) {
         const int* p = points + 2 * i;
-        platform::draw_line(s, screen_x(p[0]), screen_y(p[1]), screen_x(p[2]), screen_y(p[3]), color);
+        platform::draw_line(
+            s, screen_x(p[0]), screen_y(p[1]), screen_x(p[2]), screen_y(p[3]), color);
     }
     if (point_count == 1)
         platform::plot(s, screen_x(points[0]), screen_y(points[1]), color);

@@ -1,6 +1,6 @@
 #pragma once
 // The program's files in its working directory. Names are matched without regard to case, as
-// on the original platform: opening an existing file finds it whatever the case of its name;
+// on DOS: opening an existing file finds it whatever the case of its name;
 // a new file gets the name as the program writes it.
 
 #include <cstdio>

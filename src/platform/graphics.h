@@ -12,15 +12,15 @@
 inline constexpr int DETECT = 0;
 inline constexpr int EGA = 3;
 inline constexpr int VGA = 9;
-inline constexpr int EGAHI = 1;   // 640x350, 16 colours, two pages
-inline constexpr int VGAMED = 1;  // 640x350, 16 colours, two pages
-inline constexpr int VGAHI = 2;   // 640x480, 16 colours, one page
+inline constexpr int EGAHI = 1; // 640x350, 16 colours, two pages
+inline constexpr int VGAMED = 1; // 640x350, 16 colours, two pages
+inline constexpr int VGAHI = 2; // 640x480, 16 colours, one page
 
 // graphresult codes.
 inline constexpr int grOk = 0;
 inline constexpr int grNotDetected = -2;
 inline constexpr int grInvalidMode = -10;
-inline constexpr int grError = -11;  // a page or viewport outside the screen; nothing changed
+inline constexpr int grError = -11; // a page or viewport outside the screen; nothing changed
 
 // Stroked fonts held in the program, all drawn from Hershey strokes with `line` in the drawing
 // colour. Sizes 1 to 10 (others are clamped); heights are of the capitals, in pixels:
@@ -77,7 +77,7 @@ int graphresult();
 int getmaxx();
 int getmaxy();
 int getmaxcolor();
-// The pixel aspect: circles drawn with circle() look round on the original monitor.
+// The pixel aspect: circles drawn with circle() look round on a 4:3 monitor.
 // 640x480: 10000:10000 (square pixels). 640x350: 7292:10000, since a 4:3 monitor shows these
 // pixels 1.37 times taller than wide.
 void getaspectratio(int* x_aspect, int* y_aspect);
@@ -130,6 +130,13 @@ void getimage(int left, int top, int right, int bottom, void* buffer);
 // COPY_PUT writes the block, XOR_PUT combines it with the screen (putting the same block twice
 // by XOR restores the screen). Pixels falling outside the screen or viewport are not written.
 void putimage(int left, int top, const void* buffer, int op);
+
+struct ImageSize {
+    int width = 0; // pixels
+    int height = 0;
+};
+// The size of the block a getimage buffer holds, from its header.
+ImageSize saved_image_size(const void* buffer);
 
 // Drawing goes to the active page; the display shows the visual page. Page 1 exists only in the
 // two-page 640x350 mode; another page number sets grError and changes nothing.

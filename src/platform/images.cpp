@@ -1,5 +1,6 @@
 // Screen blocks: saving a rectangle into a buffer and putting it back by copy or XOR.
 
+#include "platform/byte_order.h"
 #include "platform/framebuffer.h"
 #include "platform/graphics.h"
 #include "platform/graphics_state.h"
@@ -13,7 +14,7 @@
 namespace {
 
 constexpr unsigned IMAGE_HEADER_BYTES = 4;
-constexpr int MAX_IMAGE_SIDE_PX = 65536;  // the header stores side - 1 in 16 bits
+constexpr int MAX_IMAGE_SIDE_PX = 65536; // the header stores side - 1 in 16 bits
 
 struct Block {
     int left, top, width, height;
@@ -27,14 +28,6 @@ Block block_of(int left, int top, int right, int bottom)
     return { std::min(left, right), std::min(top, bottom), width, height };
 }
 
-void put_u16(unsigned char* at, int value)
-{
-    at[0] = static_cast<unsigned char>(value & 0xFF);
-    at[1] = static_cast<unsigned char>((value >> 8) & 0xFF);
-}
-
-int get_u16(const unsigned char* at) { return at[0] | (at[1] << 8); }
-
 } // namespace
 
 unsigned imagesize(int left, int top, int right, int bottom)
@@ -47,8 +40,8 @@ void getimage(int left, int top, int right, int bottom, void* buffer)
 {
     const Block b = block_of(left, top, right, bottom);
     auto* out = static_cast<unsigned char*>(buffer);
-    put_u16(out, b.width - 1);
-    put_u16(out + 2, b.height - 1);
+    platform::write_le16(out, b.width - 1);
+    platform::write_le16(out + 2, b.height - 1);
     out += IMAGE_HEADER_BYTES;
 
     const Framebuffer& fb = framebuffer();
@@ -67,12 +60,16 @@ void getimage(int left, int top, int right, int bottom, void* buffer)
     }
 }
 
+ImageSize saved_image_size(const void* buffer)
+{
+    const auto* header = static_cast<const unsigned char*>(buffer);
+    return { platform::read_le16(header) + 1, platform::read_le16(header + 2) + 1 };
+}
+
 void putimage(int left, int top, const void* buffer, int op)
 {
-    const auto* in = static_cast<const unsigned char*>(buffer);
-    const int width = get_u16(in) + 1;
-    const int height = get_u16(in + 2) + 1;
-    in += IMAGE_HEADER_BYTES;
+    const auto [width, height] = saved_image_size(buffer);
+    const auto* in = static_cast<const unsigned char*>(buffer) + IMAGE_HEADER_BYTES;
 
     const platform::Surface s = platform::active_surface();
     const std::int64_t x0 = platform::screen_x(left);

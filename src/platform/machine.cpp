@@ -19,39 +19,23 @@ namespace platform {
 
 namespace {
 
-constexpr int USAGE_ERROR_STATUS = 64;
-constexpr const char* VERSION_TEXT = "Tarvik 3.00";
-constexpr const char* HELP_TEXT
-    = "Usage: tarvik [options] [1]\n"
-      "  1                  use the detailed world coastline MWDB3.ALL\n"
-      "Options:\n"
-      "  --headless         no window; the screen lives in memory\n"
-      "  --scale N          window scale for 640x480 (default 2)\n"
-      "  --clock T          start the clock at T (2026-12-23T08:00:00Z, UTC)\n"
-      "  --keys FILE        play a key script (- for standard input), with --headless\n"
-      "  --positions        print the satellites' positions as CSV instead\n"
-      "  --count N          with --positions: N instants\n"
-      "  --every SECONDS    with --positions: SECONDS apart\n"
-      "  --help             this list\n"
-      "  --version          the program's version\n";
 constexpr int MAX_WINDOW_SCALE = 16;
 
 // The script parsed with the command line, waiting for start_machine.
 KeyScript pending_script;
 
-[[noreturn]] void usage_error(const std::string& message)
+std::optional<int> parse_whole_number(std::string_view text)
 {
-    std::fprintf(stderr, "tarvik: %s (see --help)\n", message.c_str());
-    std::exit(USAGE_ERROR_STATUS);
-}
-
-template <typename T> std::optional<T> parse_number(std::string_view text)
-{
-    T value {};
+    int value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (text.empty() || error != std::errc() || end != text.data() + text.size())
         return std::nullopt;
     return value;
+}
+
+bool is_machine_option(std::string_view name)
+{
+    return name == "--headless" || name == "--scale" || name == "--clock" || name == "--keys";
 }
 
 std::string read_script_text(const std::string& name)
@@ -73,20 +57,28 @@ MachineState& machine_state()
     return the_state;
 }
 
-ParsedCommandLine parse_command_line(int argc, char** argv)
+void usage_error(const std::string& message)
+{
+    std::fprintf(stderr, "tarvik: %s (see --help)\n", message.c_str());
+    std::fflush(stderr);
+    std::exit(USAGE_ERROR_STATUS);
+}
+
+ParsedCommandLine parse_machine_options(int argc, char** argv)
 {
     ParsedCommandLine parsed;
     MachineOptions& options = parsed.options;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
-        if (!arg.starts_with("--")) {
-            parsed.program_args.push_back(arg);
-            continue;
-        }
         std::optional<std::string> inline_value;
-        if (const auto equals = arg.find('='); equals != std::string::npos) {
+        if (const auto equals = arg.find('=');
+            arg.starts_with("--") && equals != std::string::npos) {
             inline_value = arg.substr(equals + 1);
             arg.resize(equals);
+        }
+        if (!is_machine_option(arg)) {
+            parsed.program_args.emplace_back(argv[i]);
+            continue;
         }
         const auto value = [&]() -> std::string {
             if (inline_value)
@@ -95,25 +87,13 @@ ParsedCommandLine parse_command_line(int argc, char** argv)
                 usage_error(arg + " needs a value");
             return argv[++i];
         };
-        const auto no_value = [&] {
+        if (arg == "--headless") {
             if (inline_value)
                 usage_error(arg + " takes no value");
-        };
-        if (arg == "--help") {
-            std::fputs(HELP_TEXT, stdout);
-            std::exit(0);
-        } else if (arg == "--version") {
-            std::puts(VERSION_TEXT);
-            std::exit(0);
-        } else if (arg == "--headless") {
-            no_value();
             options.headless = true;
-        } else if (arg == "--positions") {
-            no_value();
-            options.positions = true;
         } else if (arg == "--scale") {
             const std::string text = value();
-            const auto scale = parse_number<int>(text);
+            const auto scale = parse_whole_number(text);
             if (!scale || *scale < 1 || *scale > MAX_WINDOW_SCALE)
                 usage_error("--scale needs a whole number from 1 to 16, not \"" + text + "\"");
             options.window_scale = *scale;
@@ -123,22 +103,8 @@ ParsedCommandLine parse_command_line(int argc, char** argv)
             if (!options.clock_start)
                 usage_error(
                     "--clock needs a UTC time like 2026-12-23T08:00:00Z, not \"" + text + "\"");
-        } else if (arg == "--keys") {
-            options.key_script = value();
-        } else if (arg == "--every") {
-            const std::string text = value();
-            const auto seconds = parse_number<double>(text);
-            if (!seconds || !(*seconds > 0.0))
-                usage_error("--every needs a number of seconds above 0, not \"" + text + "\"");
-            options.every_s = seconds;
-        } else if (arg == "--count") {
-            const std::string text = value();
-            const auto count = parse_number<long>(text);
-            if (!count || *count < 1)
-                usage_error("--count needs a whole number of 1 or more, not \"" + text + "\"");
-            options.count = count;
         } else {
-            usage_error("unknown option " + arg);
+            options.key_script = value();
         }
     }
     if (options.key_script && !options.headless)

@@ -1,6 +1,7 @@
 #pragma once
 // The emulated PC as a whole: the options that belong to it, the window or headless device,
-// and the ways the program ends.
+// and the ways the program ends. The program's own options are not the machine's: they pass
+// through untouched.
 
 #include <cstdint>
 #include <optional>
@@ -14,20 +15,30 @@ struct MachineOptions {
     int window_scale = 2;
     std::optional<std::int64_t> clock_start; // --clock, seconds since 1970 GMT
     std::optional<std::string> key_script; // --keys FILE ("-" standard input)
-    bool positions = false; // --positions
-    std::optional<double> every_s; // --every SECONDS
-    std::optional<long> count; // --count N
 };
+
+// The machine's options for --help, one line each.
+inline constexpr const char* MACHINE_OPTIONS_HELP
+    = "  --headless         no window; the screen lives in memory\n"
+      "  --scale N          window scale for 640x480 (default 2)\n"
+      "  --clock T          start the clock at T (2026-12-23T08:00:00Z, UTC)\n"
+      "  --keys FILE        play a key script (- for standard input), with --headless\n";
+
+inline constexpr int USAGE_ERROR_STATUS = 64;
 
 struct ParsedCommandLine {
     MachineOptions options;
-    std::vector<std::string> program_args; // what remains for the program, without argv[0]
+    // Everything else, without argv[0], in its order: the program's arguments and options.
+    std::vector<std::string> program_args;
 };
 
-// Splits the options beginning with "--" off the command line. --help and --version print and
-// end the process (status 0); a bad option or a bad key script prints its error on standard
-// error and ends it with status 64.
-ParsedCommandLine parse_command_line(int argc, char** argv);
+// Takes the machine's options (--headless, --scale N, --clock T, --keys FILE; a value either
+// as the next argument or after "=") off the command line and reads the key script. A bad value
+// or a bad key script is a usage error.
+ParsedCommandLine parse_machine_options(int argc, char** argv);
+
+// "tarvik: MESSAGE (see --help)" on standard error; ends the program with USAGE_ERROR_STATUS.
+[[noreturn]] void usage_error(const std::string& message);
 
 // Starts the machine with the options: the clock, the key script and the device (headless or
 // window; the window opens when initgraph first needs it).

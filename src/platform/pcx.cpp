@@ -1,5 +1,6 @@
 #include "platform/pcx.h"
 
+#include "platform/byte_order.h"
 #include "platform/files.h"
 #include "platform/framebuffer.h"
 #include "platform/palette.h"
@@ -62,11 +63,6 @@ constexpr std::array<DisplayType, 2> DISPLAY_TYPES = { {
 } };
 
 std::optional<DisplayType> selected_display;
-
-std::uint16_t get_u16(const std::uint8_t* bytes, std::size_t offset)
-{
-    return static_cast<std::uint16_t>(bytes[offset] | (bytes[offset + 1] << 8));
-}
 
 void put_u16(std::string& bytes, std::size_t offset, int value)
 {
@@ -143,15 +139,15 @@ std::int16_t parse_header(const std::array<std::uint8_t, HEADER_SIZE>& bytes, Pi
     if (bytes[OFFSET_ENCODING] != ENCODING_RLE || bytes[OFFSET_BITS_PER_PIXEL] != BITS_PER_PIXEL
         || bytes[OFFSET_PLANES] != PLANES)
         return PCX_ERR_FORMAT;
-    const int xmin = get_u16(bytes.data(), OFFSET_XMIN);
-    const int ymin = get_u16(bytes.data(), OFFSET_YMIN);
-    const int xmax = get_u16(bytes.data(), OFFSET_XMAX);
-    const int ymax = get_u16(bytes.data(), OFFSET_YMAX);
+    const int xmin = platform::read_le16(bytes.data() + OFFSET_XMIN);
+    const int ymin = platform::read_le16(bytes.data() + OFFSET_YMIN);
+    const int xmax = platform::read_le16(bytes.data() + OFFSET_XMAX);
+    const int ymax = platform::read_le16(bytes.data() + OFFSET_YMAX);
     if (xmax < xmin || ymax < ymin)
         return PCX_ERR_FORMAT;
     header.width = xmax - xmin + 1;
     header.height = ymax - ymin + 1;
-    header.bytes_per_line = get_u16(bytes.data(), OFFSET_BYTES_PER_LINE);
+    header.bytes_per_line = platform::read_le16(bytes.data() + OFFSET_BYTES_PER_LINE);
     if (header.bytes_per_line < static_cast<std::size_t>((header.width + 7) / 8))
         return PCX_ERR_FORMAT;
     return PCX_OK;

@@ -29,7 +29,7 @@ constexpr const char* NO_DISPLAY_MESSAGE
 constexpr const char* NO_KEYBOARD_MESSAGE = "tarvik: no keyboard: standard input has ended";
 constexpr int NO_KEYBOARD_STATUS = 3;
 // Every picture is shown on a 640x480 (4:3) logical screen: 640x350 and the 640x400 text
-// screen are stretched to it, as the original monitor did.
+// screen are stretched to it, as a 4:3 monitor showed them.
 constexpr int LOGICAL_WIDTH = 640;
 constexpr int LOGICAL_HEIGHT = 480;
 constexpr int TEXT_PIXEL_HEIGHT = TEXT_ROWS * TALL_CELL_HEIGHT;

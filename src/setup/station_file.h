@@ -1,33 +1,13 @@
 #pragma once
-// The ground station file "nest.dat": five lines, the station's name, latitude, longitude,
-// elevation and time-zone setting.
+// The station dialogue's side of the ground station file "nest.dat": its own reader and the
+// writer.
 
-#include <cstdint>
 #include <string_view>
 
-inline constexpr std::string_view STATION_FILE_NAME = "nest.dat";
-inline constexpr std::string_view STATION_MISSING_MESSAGE
-    = "** Could not open NEST.DAT.  Using default values. **";
 inline constexpr std::string_view STATION_FORM_MISSING_MESSAGE
     = "** Could not open nest.dat.  Using default values. **";
 inline constexpr std::string_view STATION_NOT_SAVED_MESSAGE
     = "** Could not open NEST.DAT. Not updating file. **";
-
-// The station used when there is no file.
-inline constexpr float DEFAULT_STATION_LATITUDE = 42.25F;
-inline constexpr float DEFAULT_STATION_LONGITUDE = -83.75F;
-inline constexpr float DEFAULT_STATION_ELEVATION_M = 270.0F;
-inline constexpr std::string_view DEFAULT_TZ_SETTING = "TZ=EST5EST";
-inline constexpr std::int16_t DEFAULT_FORM_HOURS = 5;
-
-inline constexpr std::size_t STATION_NAME_LIMIT_CHARS = 24;
-inline constexpr std::size_t TZ_SETTING_LIMIT_CHARS = 15;
-
-// Fills the ground station from the file: the name from the first line, then the latitude,
-// longitude and elevation (strtod) and the TZ setting as the next four items separated by white
-// space; an item the file does not hold keeps its value. Without a file: the defaults, with
-// STATION_MISSING_MESSAGE written, the name kept. Then applies the TZ setting (tzset).
-void load_station();
 
 // The dialogue's reader: form_name from the first line, then the latitude and longitude
 // (strtod) and the elevation (atol, so 270.9 gives 270) from the next three lines; a line the

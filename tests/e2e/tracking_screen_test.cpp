@@ -21,8 +21,8 @@ constexpr int MAP_AREA_RIGHT = 519;
 constexpr int MAP_AREA_BOTTOM = 429;
 
 // Sample satellites by their number in data/tarv.dat.
-constexpr int SAMPLE_MOLNIYA = 10;     // inclined 63 degrees, high over the station at 12:00
-constexpr int SAMPLE_GEOSTATIONARY = 11;  // in view, but inclined less than 60 degrees
+constexpr int SAMPLE_MOLNIYA = 10; // inclined 63 degrees, high over the station at 12:00
+constexpr int SAMPLE_GEOSTATIONARY = 11; // in view, but inclined less than 60 degrees
 
 std::string sample_record(int number)
 {
@@ -85,7 +85,8 @@ TEST(TrackingScreen, FirstStartStoresTheMapImagesAndTheNextStartShowsThemWithout
     // Column 0 is outside the stored area: the latitude labels' left ends drawn there on the
     // first start are not part of the image.
     const PngImage first = run.snap("first.png");
-    EXPECT_TRUE(same_pixels(first, 1, 0, run.snap("second.png"), 1, 0, first.width - 1, first.height));
+    EXPECT_TRUE(
+        same_pixels(first, 1, 0, run.snap("second.png"), 1, 0, first.width - 1, first.height));
 }
 
 TEST(TrackingScreen, StoredImagesOpenInAnIndependentPcxReaderWithTheScreensPixels)
@@ -132,9 +133,9 @@ TEST(TrackingScreen, ADamagedWorldImageIsReportedAndTheProgramGoesOn)
     std::string three_planes = header;
     three_planes[65] = 3;
     std::string runaway = header;
-    runaway[8] = 7;  // 8 pixels wide, one row
+    runaway[8] = 7; // 8 pixels wide, one row
     runaway[66] = 2;
-    runaway += std::string("\xff\x00", 2);  // a run of 63 bytes in a row of 8
+    runaway += std::string("\xff\x00", 2); // a run of 63 bytes in a row of 8
     std::string noise;
     for (int i = 0; i < 3000; ++i)
         noise += static_cast<char>((i * 7919 + 13) % 256);
@@ -149,7 +150,7 @@ TEST(TrackingScreen, ADamagedWorldImageIsReportedAndTheProgramGoesOn)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
         SampleRun run;
-        ASSERT_EQ(run.run("End").status, 0);  // makes both images
+        ASSERT_EQ(run.run("End").status, 0); // makes both images
         run.dir().write("map1.bd", c.bytes);
         const ProgramResult result = run.run("wait:1.5 End");
         EXPECT_EQ(result.status, 0);
@@ -243,6 +244,55 @@ TEST(TrackingScreen, ShiftF5WithScanOffShowsTheAlarmStateWithoutTheBox)
     EXPECT_GT(count_color(alarm, 549, 318, 630, 332, 3), 20);
     const PngImage scan = run.snap("scan.png");
     EXPECT_GT(count_color(scan, 544, 315, 632, 315, 14), 80);
+}
+
+// The record with its epoch year (columns 19 and 20 of the first element line) replaced.
+std::string with_epoch_year(const std::string& record, const char* two_digits)
+{
+    std::string changed = record;
+    const std::size_t line_1 = changed.find('\n') + 1;
+    changed.replace(line_1 + 18, 2, two_digits);
+    return changed;
+}
+
+TEST(TrackingScreen, ASatelliteTheModelRefusesIsNotDrawnInAnotherSatellitesPlace)
+{
+    // The same orbit twice, the second copy dated 2030: at the clock's 2018 the model refuses
+    // it, and it must neither hide the first nor take over its values.
+    const std::string geostationary = sample_record(SAMPLE_GEOSTATIONARY);
+    SampleRun alone;
+    alone.run("wait:0.1 End");
+    alone.dir().write("tarv.dat", geostationary);
+    ASSERT_EQ(alone.run("wait:2.5 snap:alone.png End").status, 0);
+    SampleRun both;
+    both.run("wait:0.1 End");
+    both.dir().write("tarv.dat", geostationary + with_epoch_year(geostationary, "30"));
+    const ProgramResult result
+        = both.run("wait:2.5 snap:both.png wait:0.2 Down wait:2.3 snap:refused.png End");
+    ASSERT_EQ(result.status, 0) << result.err;
+
+    const PngImage with_refused = both.snap("both.png");
+    EXPECT_TRUE(same_pixels(alone.snap("alone.png"), MAP_AREA_LEFT, MAP_AREA_TOP, with_refused,
+        MAP_AREA_LEFT, MAP_AREA_TOP, MAP_AREA_RIGHT - MAP_AREA_LEFT + 1,
+        MAP_AREA_BOTTOM - MAP_AREA_TOP + 1))
+        << "the refused satellite changed the map: its marker was drawn somewhere";
+
+    // Selected, it shows no position or look angles of its own (it never had any), only the
+    // frequency of its element set.
+    constexpr int VALUE_ROW_TOP = 70 + 329 + 65;
+    constexpr int VALUE_ROW_BOTTOM = VALUE_ROW_TOP + 14;
+    constexpr int FREQUENCY_X = 40 + 418;
+    constexpr int VALUE_COLOR = 14;
+    const PngImage refused = both.snap("refused.png");
+    EXPECT_EQ(
+        count_color(refused, 40, VALUE_ROW_TOP, FREQUENCY_X - 4, VALUE_ROW_BOTTOM, VALUE_COLOR), 0);
+    EXPECT_GT(count_color(refused, FREQUENCY_X, VALUE_ROW_TOP, FREQUENCY_X + 50, VALUE_ROW_BOTTOM,
+                  VALUE_COLOR),
+        0);
+    EXPECT_GT(count_color(
+                  with_refused, 40, VALUE_ROW_TOP, FREQUENCY_X - 4, VALUE_ROW_BOTTOM, VALUE_COLOR),
+        0)
+        << "the first satellite's values are shown while it is selected";
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 #include "map/coastline_file.h"
 #include "map/coastline_test_file.h"
 #include "map/map_window.h"
-#include "map/tracking_screen_fixture.h"
 #include "platform/graphics.h"
+#include "support/tracking_screen_fixture.h"
 
 #include <algorithm>
 #include <array>

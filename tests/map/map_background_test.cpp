@@ -1,9 +1,9 @@
 #include "map/coastline_file.h"
 #include "map/coastline_test_file.h"
 #include "map/map_window.h"
-#include "map/tracking_screen_fixture.h"
 #include "platform/graphics.h"
 #include "support/temp_dir.h"
+#include "support/tracking_screen_fixture.h"
 
 #include <array>
 #include <cstdint>

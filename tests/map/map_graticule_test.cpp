@@ -1,7 +1,7 @@
 #include "map/map_window.h"
-#include "map/tracking_screen_fixture.h"
 #include "platform/framebuffer.h"
 #include "platform/graphics.h"
+#include "support/tracking_screen_fixture.h"
 
 #include <array>
 #include <cstdint>

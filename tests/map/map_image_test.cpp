@@ -1,8 +1,8 @@
 #include "map/map_window.h"
-#include "map/tracking_screen_fixture.h"
 #include "platform/graphics.h"
 #include "platform/pcx.h"
 #include "support/temp_dir.h"
+#include "support/tracking_screen_fixture.h"
 
 #include <array>
 #include <cstdint>

@@ -1,5 +1,5 @@
-#include "core/shared_state.h"
 #include "map/map_window.h"
+#include "state/shared_state.h"
 
 #include <array>
 #include <cmath>

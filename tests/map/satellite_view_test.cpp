@@ -1,8 +1,10 @@
-#include "core/shared_state.h"
 #include "map/map_window.h"
 #include "map/satellite_view.h"
-#include "map/tracking_screen_fixture.h"
 #include "platform/graphics.h"
+#include "state/current_satellite.h"
+#include "state/shared_state.h"
+#include "state/time_base.h"
+#include "support/tracking_screen_fixture.h"
 
 #include <array>
 #include <cstdint>
@@ -262,6 +264,55 @@ TEST_F(SatelliteViewTest, ThePreviewPairPutsBackWhatItSaved)
     EXPECT_EQ(screen_pixels(), before);
 }
 
+TEST_F(SatelliteViewTest, ARefusedSatelliteKeepsItsOwnPositionAndTrack)
+{
+    // Satellite 1 is placed, satellite 2 then computed elsewhere; when the model refuses
+    // satellite 1 it stays where it was instead of taking satellite 2's point.
+    SatelliteTable& table = state().satellites;
+    table.count = 2;
+    table.selected = 2;
+    for (int i = 1; i <= 2; ++i) {
+        ElementSet& e = table.elements[static_cast<std::size_t>(i)];
+        e.epoch_year = 18;
+        e.epoch_day = 20.0;
+        e.inclination = 51.6;
+        e.mean_motion = 15.5;
+        e.mean_anomaly = 90.0 * i;
+        e.raan = 40.0 * i;
+    }
+    allocate_marker_buffers();
+    set_clock(FIXTURE_CLOCK_S);
+    fill_screen(BACKGROUND_COLOR);
+    const auto plot = [&](int i) {
+        table.current = static_cast<std::int16_t>(i);
+        load_current_elements(i);
+        plot_satellite(1);
+    };
+    plot(1);
+    plot(2);
+    const SatelliteView before = view(1);
+    ASSERT_TRUE(before.placed);
+    ASSERT_NE(view(2).px, before.px);
+    const std::vector<std::uint8_t> screen = screen_pixels();
+    table.elements[1].mean_motion = 0.0;
+    testing::internal::CaptureStderr();
+    plot(1);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(view(1).px, before.px);
+    EXPECT_EQ(view(1).py, before.py);
+    EXPECT_EQ(view(1).lat, before.lat);
+    EXPECT_TRUE(state().satellites.fix[1].refused);
+    EXPECT_EQ(screen_pixels(), screen) << "no track point for a refused computation";
+
+    // One the model never accepted is not drawn at all.
+    table.current = 2;
+    view(2).placed = false;
+    save_marker_background();
+    draw_marker();
+    restore_marker_background();
+    EXPECT_EQ(screen_pixels(), screen);
+}
+
 TEST_F(SatelliteViewTest, MarkerColoursShowSelectionAndDirection)
 {
     struct Case {
@@ -284,6 +335,7 @@ TEST_F(SatelliteViewTest, MarkerColoursShowSelectionAndDirection)
         state().satellites.selected = c.selected ? 2 : 1;
         view(2).px = 200;
         view(2).py = 150;
+        view(2).placed = true;
         view(2).northbound = static_cast<std::int16_t>(c.northbound);
         draw_marker();
         const int cx = MAP_ORIGIN_X_PX + 200;

@@ -1,20 +1,11 @@
-#include "core/messages.h"
-#include "core/shared_state.h"
 #include "orbit/element_file.h"
-#include "support/file_bytes.h"
-#include "support/temp_dir.h"
+#include "support/element_records.h"
 
 #include <array>
 #include <gtest/gtest.h>
 #include <string>
 
 namespace {
-
-// The space station's set of 20 January 2018 (gpredict's satellite data).
-constexpr std::string_view ISS_LINE_1
-    = "1 25544U 98067A   18020.89808844  .00002078  00000-0  38550-4 0  9992";
-constexpr std::string_view ISS_LINE_2
-    = "2 25544  51.6424  32.9776 0003646  28.7227  39.5332 15.54190080 95614";
 
 // The line with text written over it from a column counted from 1, padded with blanks.
 std::string with_columns(std::string_view line, std::size_t first_column, std::string_view text)
@@ -24,22 +15,6 @@ std::string with_columns(std::string_view line, std::size_t first_column, std::s
         out.resize(first_column - 1 + text.size(), ' ');
     out.replace(first_column - 1, text.size(), text);
     return out;
-}
-
-std::string record(std::string_view name, std::string_view line_1, std::string_view line_2,
-    std::string_view frequency, std::string_view line_end = "\r\n")
-{
-    std::string r;
-    for (const std::string_view line : { name, line_1, line_2, frequency }) {
-        r += line;
-        r += line_end;
-    }
-    return r;
-}
-
-std::string iss_record(std::string_view name = "ISS", std::string_view frequency = "145.80")
-{
-    return record(name, ISS_LINE_1, ISS_LINE_2, frequency);
 }
 
 TEST(ElementFile, ReadsEveryFieldOfARealSet)
@@ -179,14 +154,6 @@ TEST(ElementFile, NamesAndLineEnds)
     EXPECT_EQ(long_name[0].name, "A NAME OF T") << "names keep their first 11 characters";
 }
 
-std::string repeated_records(int n)
-{
-    std::string bytes;
-    for (int i = 1; i <= n; ++i)
-        bytes += iss_record("SAT-" + std::to_string(i));
-    return bytes;
-}
-
 TEST(ElementFile, DamagedFiles)
 {
     std::string garbage;
@@ -231,91 +198,6 @@ TEST(ElementFile, DamagedFiles)
         = parse_element_file(long_line + "\n" + long_line + "\n" + long_line + "\n" + long_line);
     EXPECT_EQ(long_lines[0].name, "77777777777");
     EXPECT_EQ(long_lines[0].frequency, 777777.0);
-}
-
-class ElementFileInDirectory : public testing::Test {
-protected:
-    void SetUp() override { reset_state(); }
-    TempDir dir;
-    ScopedWorkingDirectory cwd { dir.path() };
-};
-
-TEST_F(ElementFileInDirectory, LoadsIntoTheTableWhateverTheCaseOfTheName)
-{
-    dir.write("tarv.dat", repeated_records(3));
-    load_element_file();
-    const SatelliteTable& table = state().satellites;
-    EXPECT_EQ(table.count, 3);
-    EXPECT_EQ(table.elements[1].name, "SAT-1");
-    EXPECT_EQ(table.elements[3].name, "SAT-3");
-    EXPECT_EQ(table.elements[0].name, "") << "slot 0 is never a satellite";
-}
-
-TEST_F(ElementFileInDirectory, ReloadingFewerRecordsLowersTheCountAndKeepsTheRest)
-{
-    dir.write("TARV.DAT", repeated_records(3));
-    load_element_file();
-    dir.write("TARV.DAT", repeated_records(1));
-    load_element_file();
-    const SatelliteTable& table = state().satellites;
-    EXPECT_EQ(table.count, 1);
-    EXPECT_EQ(table.elements[3].name, "SAT-3");
-    dir.write("TARV.DAT", "");
-    load_element_file();
-    EXPECT_EQ(state().satellites.count, 0);
-    EXPECT_EQ(state().satellites.selected, 1);
-}
-
-TEST_F(ElementFileInDirectory, AnLfFileLoadsLikeItsCrLfForm)
-{
-    const std::string lf = fixture_bytes("tarv_lf_three.dat");
-    ASSERT_FALSE(lf.empty());
-    std::string crlf;
-    for (const char c : lf)
-        crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
-    dir.write("TARV.DAT", lf);
-    load_element_file();
-    const SatelliteTable& table = state().satellites;
-    ASSERT_EQ(table.count, 3);
-    EXPECT_EQ(table.elements[2].name, "MOLN1-91");
-    EXPECT_EQ(table.elements[3].mean_motion, 1.00271237);
-    const auto from_crlf = parse_element_file(crlf);
-    ASSERT_EQ(from_crlf.size(), 3U);
-    for (std::size_t i = 0; i < 3; ++i) {
-        EXPECT_EQ(from_crlf[i].name, table.elements[i + 1].name);
-        EXPECT_EQ(from_crlf[i].epoch_day, table.elements[i + 1].epoch_day);
-        EXPECT_EQ(from_crlf[i].frequency, table.elements[i + 1].frequency);
-    }
-}
-
-TEST_F(ElementFileInDirectory, AHandDamagedFileLoadsWhatItsLinesGive)
-{
-    dir.write("tarv.dat", fixture_bytes("tarv_damaged.dat"));
-    load_element_file();
-    const SatelliteTable& table = state().satellites;
-    ASSERT_EQ(table.count, 3);
-    EXPECT_EQ(table.elements[2].name, "A NAME LINE");
-    EXPECT_EQ(table.elements[2].epoch_day, 20.89808844)
-        << "the long line did not put it out of step";
-    EXPECT_EQ(table.elements[2].inclination, 0.0);
-    EXPECT_EQ(table.elements[2].mean_motion, 14.2);
-    EXPECT_EQ(table.elements[3].name, "NOAA 19");
-    EXPECT_EQ(table.elements[3].mean_motion, 14.12247534);
-    EXPECT_EQ(table.elements[3].frequency, 0.0);
-}
-
-using ElementFileDeathTest = ElementFileInDirectory;
-
-TEST_F(ElementFileDeathTest, AMissingFileEndsTheProgramWithAFailureStatus)
-{
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(
-        {
-            redirect_messages_to_stderr(true);
-            load_element_file();
-        },
-        testing::ExitedWithCode(EXIT_STATUS_NO_ELEMENT_FILE),
-        "\\*\\*  Could not find, or could not open, TARV.DAT  \\*\\*");
 }
 
 } // namespace

@@ -24,7 +24,7 @@ constexpr int BLOCK_COLOR = 12;
 
 int main(int argc, char** argv)
 {
-    const auto parsed = platform::parse_command_line(argc, argv);
+    const auto parsed = platform::parse_machine_options(argc, argv);
     platform::start_machine(parsed.options);
     platform::set_quit_handler([] {
         closegraph();

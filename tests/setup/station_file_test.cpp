@@ -1,7 +1,8 @@
-#include "core/messages.h"
-#include "core/shared_state.h"
 #include "platform/clock.h"
 #include "setup/station_file.h"
+#include "state/messages.h"
+#include "state/shared_state.h"
+#include "state/station_loading.h"
 #include "support/file_bytes.h"
 #include "support/temp_dir.h"
 

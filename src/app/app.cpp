@@ -1,0 +1,23 @@
+#include "app/app.h"
+
+#include "app/command_line.h"
+#include "app/main_loop.h"
+#include "app/positions_table.h"
+#include "platform/machine.h"
+#include "state/messages.h"
+#include "state/shared_state.h"
+
+int run_tarvik(int argc, char** argv)
+{
+    const CommandLine command_line = parse_command_line(argc, argv);
+    state().first_argument = command_line.program.first_argument;
+    if (command_line.program.positions) {
+        redirect_messages_to_stderr(true);
+        return run_positions_table(command_line);
+    }
+    platform::start_machine(command_line.machine);
+    platform::set_quit_handler([] { shut_down(); });
+    start_up();
+    run_main_loop();
+    shut_down();
+}

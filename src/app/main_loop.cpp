@@ -1,0 +1,161 @@
+#include "app/main_loop.h"
+
+#include "map/map_window.h"
+#include "map/satellite_view.h"
+#include "map/scan.h"
+#include "platform/console.h"
+#include "platform/files.h"
+#include "platform/graphics.h"
+#include "platform/keyboard.h"
+#include "platform/machine.h"
+#include "screen/data_panel.h"
+#include "screen/screen_layout.h"
+#include "state/current_satellite.h"
+#include "state/element_loading.h"
+#include "state/messages.h"
+#include "state/shared_state.h"
+#include "state/station_loading.h"
+#include "state/time_base.h"
+
+#include <cstdint>
+
+namespace {
+
+constexpr const char* DETAILED_COASTLINE = "MWDB3.ALL";
+constexpr const char* COARSE_COASTLINE = "MWDB5.CCI";
+constexpr const char* WORLD_DETAILED_OPEN_FAILED = "**  Could not open mwdb3.all **";
+constexpr const char* WORLD_COARSE_OPEN_FAILED = "**  Could not open mwdb5.cci **";
+constexpr const char* ZOOM_OPEN_FAILED = "** Could not open mwdb3.all **";
+constexpr const char* FAREWELL = "Terminating   T a r v i k.   Have a nice day!";
+
+constexpr unsigned TRACKING_PAUSE_MS = 1000;
+
+std::FILE* open_coastline(const char* name, const char* failure_message)
+{
+    std::FILE* file = platform::open_for_reading(name);
+    if (file == nullptr)
+        show_message_and_wait(failure_message);
+    return file;
+}
+
+// Runs an operation for every satellite 1..count with current set to it.
+template <typename Operation> void for_each_satellite(Operation operation)
+{
+    SatelliteTable& table = state().satellites;
+    for (std::int16_t i = 1; i <= table.count; ++i) {
+        table.current = i;
+        operation(i);
+    }
+}
+
+void plot_every_satellite(std::int16_t draw, bool restart_tracks)
+{
+    for_each_satellite([&](std::int16_t i) {
+        if (restart_tracks)
+            state().satellites.view[static_cast<std::size_t>(i)].track_started = 0;
+        load_current_elements(i);
+        plot_satellite(draw);
+    });
+}
+
+} // namespace
+
+void start_up()
+{
+    SharedState& s = state();
+    s.flags.scan_on = false;
+    registerbgidriver(BgiDriver::EGAVGA);
+    registerfarbgifont(BgiFont::GOTHIC);
+    registerfarbgifont(BgiFont::SANS_SERIF);
+    registerfarbgifont(BgiFont::TRIPLEX);
+    registerfarbgifont(BgiFont::SMALL);
+    init_graphics(GraphicsMode::FULL);
+
+    s.colors.key_color = LEGEND_KEY_COLOR;
+    s.colors.label_color = LEGEND_LABEL_COLOR;
+    s.colors.erase_color = 0;
+    s.colors.highlight_color = 10;
+    //                 category 0  1  2  3   4  5   6  7
+    s.colors.coast_color = { 0, 15, 2, 14, 4, 15, 1, 9 };
+
+    if (s.first_argument == "1")
+        s.coastlines.world_coastline
+            = open_coastline(DETAILED_COASTLINE, WORLD_DETAILED_OPEN_FAILED);
+    else
+        s.coastlines.world_coastline = open_coastline(COARSE_COASTLINE, WORLD_COARSE_OPEN_FAILED);
+    s.coastlines.zoom_coastline = open_coastline(DETAILED_COASTLINE, ZOOM_OPEN_FAILED);
+
+    load_element_file();
+    load_station();
+    compute_map_scale();
+    s.coastlines.active_coastline = s.coastlines.world_coastline;
+    prepare_map_background();
+    read_clock();
+
+    draw_panel_labels();
+    set_text_color(14);
+    allocate_marker_buffers();
+
+    plot_every_satellite(0, true);
+    for_each_satellite([](std::int16_t) { save_marker_background(); });
+    plot_every_satellite(1, true);
+    for_each_satellite([](std::int16_t) { restore_marker_background(); });
+    s.satellites.current = s.satellites.selected;
+}
+
+void run_main_loop()
+{
+    while (state().display_mode != MODE_EXIT) {
+        if (kbhit())
+            dispatch_key(getch());
+        else
+            run_tracking_cycle();
+    }
+}
+
+void run_tracking_cycle()
+{
+    read_clock();
+    draw_clock(14);
+    draw_panel_values(14);
+    plot_every_satellite(1, false);
+    for_each_satellite([](std::int16_t) { save_marker_background(); });
+    for_each_satellite([](std::int16_t) { draw_marker(); });
+    delay(TRACKING_PAUSE_MS);
+    for_each_satellite([](std::int16_t) { restore_marker_background(); });
+    draw_clock(0);
+    clear_value_row();
+    if (state().flags.scan_on)
+        scan_step();
+}
+
+void rebuild_tracking_screen(GraphicsRestart restart)
+{
+    if (restart == GraphicsRestart::YES)
+        init_graphics(GraphicsMode::FULL);
+    cleardevice();
+    draw_title();
+    reset_world_view();
+    draw_panel_labels();
+    draw_satellite_list();
+    draw_legend(LEGEND_MAIN);
+}
+
+void after_element_reload()
+{
+    SatelliteTable& table = state().satellites;
+    // A reload with fewer satellites must not leave the selection on an unloaded slot: it moves
+    // to the last one loaded (1 when none is).
+    if (table.selected > table.count)
+        table.selected = table.count > 0 ? table.count : std::int16_t { 1 };
+    if (table.selected < 1)
+        table.selected = 1;
+    allocate_marker_buffers();
+}
+
+[[noreturn]] void shut_down()
+{
+    closegraph();
+    platform::console_write(FAREWELL);
+    platform::end_program(0);
+}

@@ -1,0 +1,25 @@
+#pragma once
+// The command-line table of positions (tarvik --positions): the model's results for every
+// satellite of the element file at one or more instants, as CSV on standard output.
+
+#include "app/command_line.h"
+
+#include <ostream>
+#include <string_view>
+
+inline constexpr std::string_view POSITIONS_HEADER
+    = "utc,number,name,status,latitude_deg,longitude_deg,azimuth_deg,elevation_deg,range_km,"
+      "altitude_km,orbit,frequency";
+// Interval between instants when --count asks for several and --every is not given.
+inline constexpr double DEFAULT_POSITIONS_EVERY_S = 60.0;
+
+// Loads the element and station files of the working directory as start-up does, with the
+// program's messages sent to standard error, then writes the header and, for each instant
+// (--clock or the clock; then --count instants --every seconds apart, rounded to whole seconds)
+// and each satellite in turn made the selected one, a row: utc (ISO 8601, Z), number, name,
+// status (0, or -1 with the propagation's fields empty), the propagation's latitude and
+// longitude, azimuth, elevation, range, altitude, orbit number, and the frequency; every number
+// in its shortest form that reads back to the same double. Returns the exit status. A missing
+// element file ends the program (status 2) as at start-up.
+int run_positions_table(const CommandLine& command_line);
+int run_positions_table(const CommandLine& command_line, std::ostream& out);

@@ -1,0 +1,77 @@
+#include "map/scan.h"
+
+#include "map/satellite_view.h"
+#include "platform/console.h"
+#include "platform/keyboard.h"
+#include "screen/alarm_indicator.h"
+#include "screen/data_panel.h"
+#include "screen/screen_layout.h"
+#include "state/current_satellite.h"
+#include "state/shared_state.h"
+
+namespace {
+
+constexpr int BEEPS_PER_ALARM = 3;
+constexpr unsigned BEEP_PAUSE_MS = 500;
+constexpr const char* BEL = "\a";
+constexpr int PANEL_SHOW_COLOR = 14;
+constexpr int PANEL_ERASE_COLOR = 0;
+
+void restart_selected_track()
+{
+    SatelliteTable& satellites = state().satellites;
+    satellites.view.at(static_cast<std::size_t>(satellites.selected)).track_started = 0;
+}
+
+} // namespace
+
+void scan_step()
+{
+    SatelliteTable& satellites = state().satellites;
+    erase_position_ticks();
+    draw_panel_values(PANEL_ERASE_COLOR);
+    ++satellites.selected;
+    if (satellites.selected > satellites.count)
+        satellites.selected = 1;
+    satellites.current = satellites.selected;
+    load_current_elements(satellites.selected);
+    plot_satellite(0);
+    restart_selected_track();
+    draw_panel_values(PANEL_SHOW_COLOR);
+    draw_satellite_list();
+    if (is_in_range(satellites.selected) && state().flags.alarm_on == 1) {
+        for (int beep = 0; beep < BEEPS_PER_ALARM; ++beep) {
+            platform::console_write(BEL);
+            delay(BEEP_PAUSE_MS);
+        }
+    }
+}
+
+void toggle_scan()
+{
+    SharedState& s = state();
+    if (!s.flags.scan_on) {
+        draw_legend(LEGEND_SCAN);
+        s.flags.scan_on = true;
+        s.flags.alarm_on = 1;
+        draw_alarm_indicator();
+        clear_value_row();
+        return;
+    }
+    s.flags.alarm_on = 0;
+    clear_value_row();
+    s.satellites.selected = 1;
+    s.satellites.current = 1;
+    restart_selected_track();
+    draw_satellite_list();
+    erase_alarm_indicator();
+    s.flags.scan_on = false;
+    draw_legend(LEGEND_MAIN);
+}
+
+void toggle_alarm()
+{
+    RunFlags& flags = state().flags;
+    flags.alarm_on = flags.alarm_on == 1 ? 0 : 1;
+    show_alarm_state(flags.alarm_on);
+}

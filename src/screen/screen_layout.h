@@ -1,0 +1,31 @@
+#pragma once
+// Graphics start and the fixed furniture of the screen: title, menu bar, map frame, help.
+
+#include <cstdint>
+
+enum class GraphicsMode { FULL, TWO_PAGE };
+
+// MenuMode: the legend number the menu bar shows (1..7 and 10; other values draw it empty).
+using MenuMode = std::int16_t;
+inline constexpr MenuMode LEGEND_MAIN = 1;
+inline constexpr MenuMode LEGEND_ZOOM = 2;
+inline constexpr MenuMode LEGEND_GLOBE = 3;
+inline constexpr MenuMode LEGEND_PREVIEW = 4;
+inline constexpr MenuMode LEGEND_TIME_STEPPING = 5;
+inline constexpr MenuMode LEGEND_VIEWER = 6;
+inline constexpr MenuMode LEGEND_SCAN = 7;
+inline constexpr MenuMode LEGEND_SECOND_MENU = 10;
+
+// Starts graphics, fills ScreenSetup and the map window size; ends the program when there is
+// no graphics hardware.
+void init_graphics(GraphicsMode mode);
+void draw_title();
+// The menu bar with the legend in the colours of the colour scheme as they are.
+void draw_menu_bar(MenuMode legend);
+// The legend colours back to LEGEND_KEY_COLOR and LEGEND_LABEL_COLOR, then the menu bar.
+void draw_legend(MenuMode legend);
+void draw_map_frame();
+void draw_initial_screen();
+void draw_help_screen();
+// Drawing colour, small font size 6, horizontal, justification left/top.
+void set_text_color(int color);

@@ -1,0 +1,38 @@
+#pragma once
+// The program-wide state: exactly one instance of each shared record, set to its initial
+// values when the program starts and living until it ends. Every module reads and writes these
+// directly; the owner of each field is named in records.h.
+
+#include "state/records.h"
+
+#include <cstdio>
+
+struct SharedState {
+    SatelliteTable satellites;
+    TimeBase time_base;
+    LookAngles look_angles;
+    GroundStation station;
+    StationForm station_form;
+    DisplayMode display_mode = MODE_NONE;
+    RunFlags flags;
+    ScreenSetup screen;
+    ColorScheme colors;
+    CoastlineFiles coastlines;
+    ListBox list_box;
+    MapWindow map;
+    // Tracks and markers (map/satellite_view).
+    std::int16_t track_color = 0;
+    float last_sub_lat = 0.0F, last_sub_lon = 0.0F;
+    std::vector<std::uint8_t> preview_background;
+    std::int16_t preview_px = 0, preview_py = 0;
+    // The first command-line argument, "" when there is none.
+    std::string first_argument;
+
+    SharedState();
+};
+
+// The one instance.
+SharedState& state();
+
+// Puts every record back to its initial values (for tests).
+void reset_state();

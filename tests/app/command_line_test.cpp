@@ -1,0 +1,139 @@
+#include "app/command_line.h"
+#include "platform/clock.h"
+#include "support/temp_dir.h"
+
+#include <array>
+#include <gtest/gtest.h>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+CommandLine parse(std::vector<std::string> args)
+{
+    args.insert(args.begin(), "tarvik");
+    std::vector<char*> argv;
+    for (std::string& arg : args)
+        argv.push_back(arg.data());
+    return parse_command_line(static_cast<int>(argv.size()), argv.data());
+}
+
+TEST(CommandLineTest, MachineAndProgramOptionsAndTheFirstArgument)
+{
+    const auto parsed = parse({ "--headless", "1", "--scale", "3", "--clock=2026-12-23T08:00:00Z",
+        "--positions", "--every", "0.5", "--count", "4", "extra" });
+    const auto& machine = parsed.machine;
+    EXPECT_TRUE(machine.headless);
+    EXPECT_EQ(machine.window_scale, 3);
+    EXPECT_EQ(machine.clock_start, 1798012800);
+    EXPECT_FALSE(machine.key_script);
+    const auto& program = parsed.program;
+    EXPECT_TRUE(program.positions);
+    EXPECT_EQ(program.every_s, 0.5);
+    EXPECT_EQ(program.count, 4);
+    EXPECT_EQ(program.first_argument, "1");
+}
+
+TEST(CommandLineTest, TheMachinePassesTheProgramsOptionsThroughInOrder)
+{
+    std::vector<std::string> args { "tarvik", "--count", "2", "--headless", "--every=5", "1" };
+    std::vector<char*> argv;
+    for (std::string& arg : args)
+        argv.push_back(arg.data());
+    const platform::ParsedCommandLine machine
+        = platform::parse_machine_options(static_cast<int>(argv.size()), argv.data());
+    EXPECT_TRUE(machine.options.headless);
+    EXPECT_EQ(
+        machine.program_args, (std::vector<std::string> { "--count", "2", "--every=5", "1" }));
+}
+
+TEST(CommandLineTest, DefaultsWithoutOptions)
+{
+    const auto parsed = parse({});
+    EXPECT_TRUE(parsed.program.first_argument.empty());
+    EXPECT_FALSE(parsed.program.positions);
+    EXPECT_FALSE(parsed.machine.headless);
+    EXPECT_EQ(parsed.machine.window_scale, 2);
+    EXPECT_FALSE(parsed.machine.clock_start);
+}
+
+TEST(CommandLineTest, Iso8601Instants)
+{
+    struct Case {
+        const char* why;
+        const char* text;
+        std::optional<std::int64_t> seconds;
+    };
+    const std::array<Case, 9> cases = { {
+        { "the example instant", "2026-12-23T08:00:00Z", 1798012800 },
+        { "the Z may be left off", "2026-12-23T08:00:00", 1798012800 },
+        { "past 2038", "2040-02-29T23:59:59Z", 2214172799 },
+        { "no seconds", "2026-12-23T08:00Z", std::nullopt },
+        { "a month 13", "2026-13-01T00:00:00Z", std::nullopt },
+        { "a space instead of T", "2026-12-23 08:00:00Z", std::nullopt },
+        { "an hour 24", "2026-12-23T24:00:00Z", std::nullopt },
+        { "30 February", "2026-02-30T00:00:00Z", std::nullopt },
+        { "a sign in a field", "2026-+1-23T08:00:00Z", std::nullopt },
+    } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        EXPECT_EQ(platform::parse_iso8601_utc(c.text), c.seconds);
+    }
+}
+
+using CommandLineDeathTest = ::testing::Test;
+
+TEST(CommandLineDeathTest, BadOptionsEndWithStatus64)
+{
+    struct Case {
+        const char* why;
+        std::vector<std::string> args;
+        const char* message;
+    };
+    const std::array<Case, 7> cases = { {
+        { "unknown option", { "--fast" }, "unknown option --fast" },
+        { "missing value", { "--scale" }, "--scale needs a value" },
+        { "scale out of range", { "--scale", "0" }, "--scale needs" },
+        { "bad clock", { "--clock", "tomorrow" }, "--clock needs a UTC time" },
+        { "value given to a flag", { "--headless=yes" }, "--headless takes no value" },
+        { "missing key script", { "--headless", "--keys", "no-such-file.keys" },
+            "cannot open the key script" },
+        { "a key script needs the headless machine", { "--keys", "-" }, "headless runs only" },
+    } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        EXPECT_EXIT(parse(c.args), ::testing::ExitedWithCode(64), c.message);
+    }
+}
+
+TEST(CommandLineDeathTest, ABadKeyScriptIsRefusedWithItsLineAndItem)
+{
+    TempDir dir;
+    dir.write("demo.keys", "F1\nwait:5 F11\n");
+    const std::string path = (dir.path() / "demo.keys").string();
+    EXPECT_EXIT(parse({ "--headless", "--keys", path }), ::testing::ExitedWithCode(64),
+        "key script .*demo.keys, line 2: item \"F11\": unknown key name");
+}
+
+TEST(CommandLineDeathTest, VersionAndHelpPrintAndEndWithStatus0)
+{
+    // The child's standard output goes to its standard error, where the death test reads it.
+    EXPECT_EXIT(
+        {
+            ::dup2(STDERR_FILENO, STDOUT_FILENO);
+            parse({ "--version" });
+        },
+        ::testing::ExitedWithCode(0), "^Tarvik 3.00\n$");
+    EXPECT_EXIT(
+        {
+            ::dup2(STDERR_FILENO, STDOUT_FILENO);
+            parse({ "--headless", "--help" });
+        },
+        ::testing::ExitedWithCode(0),
+        "--headless.*--scale N.*--clock T.*--keys FILE.*--positions.*--count N.*--every "
+        "SECONDS.*--help"
+        ".*--version");
+}
+
+} // namespace

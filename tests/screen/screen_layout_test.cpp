@@ -1,0 +1,118 @@
+#include "app/main_loop.h"
+#include "map/satellite_view.h"
+#include "platform/graphics.h"
+#include "screen/screen_layout.h"
+#include "state/shared_state.h"
+#include "support/ascii_art.h"
+#include "support/tracking_screen_fixture.h"
+
+#include <array>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The menu bar's top-left corner from (1, 1): a border two pixels wide in colour 9 around a
+// black interior.
+constexpr const char* EMPTY_BAR_CORNER = R"(
+    9999999
+    9999999
+    99.....
+    99.....
+)";
+
+TEST(InitGraphics, FillsTheScreenSetupForBothModes)
+{
+    struct Case {
+        const char* why;
+        GraphicsMode mode;
+        int max_y, graphics_mode, dump_line_length, map_height;
+    };
+    const std::array<Case, 2> cases { {
+        { "full mode is VGA 640x480", GraphicsMode::FULL, 479, 2, 565, 329 },
+        { "two-page mode is 640x350", GraphicsMode::TWO_PAGE, 349, 1, 435, 199 },
+    } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        start_tracking_screen(c.mode);
+        const ScreenSetup& screen = state().screen;
+        EXPECT_EQ(screen.graphics_driver, VGA);
+        EXPECT_EQ(screen.pcx_display, 7);
+        EXPECT_EQ(screen.max_x, 639);
+        EXPECT_EQ(screen.max_y, c.max_y);
+        EXPECT_EQ(screen.max_color, 15);
+        EXPECT_EQ(screen.graphics_mode, c.graphics_mode);
+        EXPECT_EQ(screen.dump_line_length, c.dump_line_length);
+        EXPECT_EQ(state().map.width, 464);
+        EXPECT_EQ(state().map.height, c.map_height);
+        const std::array<int, 10> shape { 2, 2, 638, 2, 638, 19, 2, 19, 2, 2 };
+        EXPECT_EQ(screen.menu_bar_shape, shape);
+    }
+}
+
+TEST(MenuBar, UnknownLegendsDrawTheBorderAndAnEmptyBar)
+{
+    for (MenuMode legend : { MenuMode { 8 }, MenuMode { 9 } }) {
+        SCOPED_TRACE(legend);
+        start_tracking_screen(GraphicsMode::FULL);
+        paint_test_pattern();
+        draw_menu_bar(legend);
+        EXPECT_TRUE(matches_ascii_art(0, 1, 1, EMPTY_BAR_CORNER));
+        // Inside the border nothing but black.
+        EXPECT_EQ(pixels_of_color(3, 3, 637, 18, 0), 635 * 16);
+        EXPECT_EQ(getcolor(), 15);
+    }
+}
+
+TEST(MenuBar, LegendsUseTheColoursAsTheCallerLeftThem)
+{
+    start_tracking_screen(GraphicsMode::FULL);
+    state().colors.key_color = 5;
+    state().colors.label_color = 6;
+    dispatch_key('D'); // F10's byte: legend 10, drawn without resetting the colours
+    EXPECT_EQ(state().flags.menu_page, 10);
+    EXPECT_GT(pixels_of_color(3, 3, 637, 18, 5), 50);
+    EXPECT_GT(pixels_of_color(3, 3, 637, 18, 6), 50);
+    EXPECT_EQ(pixels_of_color(3, 3, 637, 18, 12), 0);
+    EXPECT_EQ(pixels_of_color(3, 3, 637, 18, 11), 0);
+}
+
+TEST(MenuBar, PreviewLegendNamesTheFileAfterItsLabelsInTheHighlightColour)
+{
+    start_tracking_screen(GraphicsMode::FULL);
+    state().satellites.count = 1;
+    state().satellites.elements[1].name = "AO-7";
+    draw_menu_bar(4);
+    // The label layer ends at 58 characters of 7.5 pixels from x = 1; the note follows it.
+    constexpr int NOTE_START_X = 1 + 58 * 15 / 2;
+    EXPECT_EQ(pixels_of_color(3, 3, NOTE_START_X - 1, 18, 10), 0);
+    EXPECT_GT(pixels_of_color(NOTE_START_X, 3, 637, 18, 10), 100);
+}
+
+TEST(ElementReload, KeepsTheSelectionOnALoadedSatelliteAndGivesNewOnesMarkerBuffers)
+{
+    struct Case {
+        const char* why;
+        std::int16_t selected_before, count_after, selected_after;
+    };
+    const std::array<Case, 4> cases { {
+        { "still loaded", 3, 5, 3 },
+        { "fewer loaded: the last one", 9, 4, 4 },
+        { "none loaded", 2, 0, 1 },
+        { "more loaded", 2, 16, 2 },
+    } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        start_tracking_screen(GraphicsMode::FULL);
+        state().satellites.count = 2;
+        allocate_marker_buffers();
+        state().satellites.selected = c.selected_before;
+        state().satellites.count = c.count_after;
+        after_element_reload();
+        EXPECT_EQ(state().satellites.selected, c.selected_after);
+        for (int i = 1; i <= c.count_after; ++i)
+            EXPECT_FALSE(state().satellites.view[static_cast<std::size_t>(i)].background.empty())
+                << i;
+    }
+}
+
+} // namespace
