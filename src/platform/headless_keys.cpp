@@ -13,13 +13,15 @@ namespace platform {
 
 namespace {
 
-constexpr std::int64_t POLL_STEP_MS = 1;
+// What one key poll costs on the virtual clock: about what it costs on today's machines, so
+// that a loop that polls between its steps keeps time as it does in the window.
+constexpr std::int64_t POLL_STEP_US = 1;
 
 struct Player {
     KeyScript script;
     std::size_t next_item = 0; // items before it are used
     std::size_t next_byte = 0; // within the key at next_item
-    std::int64_t start_ms = 0;
+    std::int64_t start_us = 0;
 };
 
 Player& player()
@@ -28,9 +30,14 @@ Player& player()
     return the_player;
 }
 
-std::int64_t due_ms(const ScriptItem& item)
+std::int64_t due_us(const ScriptItem& item)
 {
-    return player().start_ms + item.at_ms;
+    return player().start_us + item.at_ms * US_PER_MS;
+}
+
+std::int64_t end_us()
+{
+    return player().start_us + player().script.end_ms * US_PER_MS;
 }
 
 bool at_end()
@@ -53,12 +60,12 @@ void take_snap(const ScriptItem& snap)
             snap.snap_path.c_str());
 }
 
-// Takes the snaps at the head of the script that are due by limit_ms, moving the clock to
+// Takes the snaps at the head of the script that are due by limit_us, moving the clock to
 // each one's time.
-void take_snaps_due_by(std::int64_t limit_ms)
+void take_snaps_due_by(std::int64_t limit_us)
 {
-    while (!at_end() && next().kind != ScriptItemKind::KEY && due_ms(next()) <= limit_ms) {
-        set_virtual_now_ms(std::max(virtual_now_ms(), due_ms(next())));
+    while (!at_end() && next().kind != ScriptItemKind::KEY && due_us(next()) <= limit_us) {
+        set_virtual_now_us(std::max(virtual_now_us(), due_us(next())));
         take_snap(next());
         ++player().next_item;
     }
@@ -76,16 +83,16 @@ void take_snaps_due_by(std::int64_t limit_ms)
 
 void start_headless_keys(KeyScript script)
 {
-    player() = Player { std::move(script), 0, 0, virtual_now_ms() };
+    player() = Player { std::move(script), 0, 0, virtual_now_us() };
 }
 
 bool headless_key_waiting()
 {
-    advance_virtual_ms(POLL_STEP_MS);
-    take_snaps_due_by(virtual_now_ms());
+    advance_virtual_us(POLL_STEP_US);
+    take_snaps_due_by(virtual_now_us());
     if (!at_end())
-        return due_ms(next()) <= virtual_now_ms();
-    if (virtual_now_ms() > player().start_ms + player().script.end_ms)
+        return due_us(next()) <= virtual_now_us();
+    if (virtual_now_us() > end_us())
         end_script_ran_out();
     return false;
 }
@@ -97,7 +104,7 @@ int headless_next_key_byte()
     if (at_end())
         end_script_ran_out();
     const ScriptItem& key = next();
-    set_virtual_now_ms(std::max(virtual_now_ms(), due_ms(key)));
+    set_virtual_now_us(std::max(virtual_now_us(), due_us(key)));
     const auto byte = static_cast<unsigned char>(key.key_bytes[player().next_byte++]);
     if (player().next_byte == key.key_bytes.size()) {
         player().next_byte = 0;
@@ -108,9 +115,25 @@ int headless_next_key_byte()
 
 void headless_wait_ms(std::int64_t milliseconds)
 {
-    const std::int64_t target = virtual_now_ms() + std::max<std::int64_t>(milliseconds, 0);
+    const std::int64_t target
+        = virtual_now_us() + std::max<std::int64_t>(milliseconds, 0) * US_PER_MS;
     take_snaps_due_by(target);
-    set_virtual_now_ms(target);
+    set_virtual_now_us(target);
+}
+
+bool headless_wait_until_ms(std::int64_t instant_ms)
+{
+    const std::int64_t target = std::max(virtual_now_us(), instant_ms * US_PER_MS);
+    take_snaps_due_by(target);
+    if (!at_end() && next().kind == ScriptItemKind::KEY && due_us(next()) <= target) {
+        set_virtual_now_us(std::max(virtual_now_us(), due_us(next())));
+        return true;
+    }
+    set_virtual_now_us(target);
+    // Like a poll: a loop that only paces itself must end once the script is used up.
+    if (at_end() && virtual_now_us() > end_us())
+        end_script_ran_out();
+    return false;
 }
 
 } // namespace platform

@@ -2,7 +2,8 @@
 // The headless keyboard: a key script played against the virtual clock.
 //
 // Timing rules:
-// - the clock moves only by delay, by 1 ms for each kbhit poll, and, when the program blocks
+// - the clock moves only by delay, by 1 microsecond for each kbhit poll, by a pacing wait (to
+//   its instant, or to the next key's time when that comes first) and, when the program blocks
 //   for a key, by jumping to the time the next scripted key becomes due;
 // - a snap fires once every key written before it has been read and the clock has reached
 //   its time; a delay that runs past a snap's time is split there, so the snap shows the
@@ -27,5 +28,8 @@ void start_headless_keys(KeyScript script);
 bool headless_key_waiting();
 int headless_next_key_byte();
 void headless_wait_ms(std::int64_t milliseconds);
+// Until the instant (milliseconds since 1970) or until a key byte is due, whichever comes
+// first; true when a key byte is waiting.
+bool headless_wait_until_ms(std::int64_t instant_ms);
 
 } // namespace platform

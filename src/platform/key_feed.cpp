@@ -2,6 +2,7 @@
 
 #include "platform/headless_keys.h"
 #include "platform/machine_state.h"
+#include "platform/pacing.h"
 #include "platform/sdl_window.h"
 
 namespace platform {
@@ -22,6 +23,18 @@ void wait_ms(std::int64_t milliseconds)
         headless_wait_ms(milliseconds);
     else
         window_wait_ms(milliseconds);
+}
+
+std::int64_t pacing_now_ms()
+{
+    return now_ms();
+}
+
+bool wait_until_ms(std::int64_t instant_ms)
+{
+    if (machine_state().headless)
+        return headless_wait_until_ms(instant_ms);
+    return window_wait_until_ms(instant_ms - machine_state().clock_offset_ms);
 }
 
 } // namespace platform

@@ -16,6 +16,9 @@ constexpr std::string_view SNAP_PREFIX = "snap:";
 constexpr double MS_PER_S = 1000.0;
 // Longer waits would only overflow the timeline; no run needs more than a few years.
 constexpr double MAX_WAIT_S = 1.0e9;
+// The whole script may last no longer than one wait: its times, in microseconds on the
+// virtual clock, stay far inside 64 bits.
+constexpr std::int64_t MAX_SCRIPT_MS = 1'000'000'000'000;
 constexpr char FIRST_PRINTABLE = ' ';
 constexpr char LAST_PRINTABLE = '~';
 
@@ -161,7 +164,10 @@ private:
             if (seconds.empty() || error != std::errc() || end != seconds.data() + seconds.size()
                 || !std::isfinite(value) || value < 0.0 || value > MAX_WAIT_S)
                 return fail("wait: needs a decimal number of seconds, 0 or more");
-            time_ms_ += std::llround(value * MS_PER_S);
+            const std::int64_t wait_ms = std::llround(value * MS_PER_S);
+            if (wait_ms > MAX_SCRIPT_MS - time_ms_)
+                return fail("the waits add up to more than 1000000000 seconds");
+            time_ms_ += wait_ms;
             return std::nullopt;
         }
         if (item.starts_with(SNAP_PREFIX)) {

@@ -4,6 +4,7 @@
 #include "platform/console_screen.h"
 #include "platform/framebuffer.h"
 #include "platform/machine.h"
+#include "platform/machine_state.h"
 #include "platform/palette.h"
 #include "platform/picture_scaler.h"
 #include "platform/sdl_key_map.h"
@@ -12,6 +13,7 @@
 #include <SDL.h>
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -56,6 +58,8 @@ struct Window {
     SDL_Window* window = nullptr;
     Shown shown;
     std::deque<char> keys;
+    // When pending events were last handled, for the key poll's interval.
+    std::chrono::steady_clock::time_point last_service {};
     // What the window shows, as palette indexes, to find the rows that change.
     std::vector<std::uint8_t> last_drawn;
     // The text screen drawn as pixels.
@@ -287,9 +291,16 @@ void close_window()
 
 bool window_key_waiting()
 {
+    Window& w = the_window();
+    if (!w.keys.empty())
+        return true;
+    const auto now = std::chrono::steady_clock::now();
+    if (w.window && now - w.last_service < std::chrono::milliseconds(WINDOW_SERVICE_INTERVAL_MS))
+        return false;
+    w.last_service = now;
     if (!service_window())
         return false;
-    return !the_window().keys.empty();
+    return !w.keys.empty();
 }
 
 int window_next_key_byte()
@@ -323,6 +334,25 @@ void window_wait_ms(std::int64_t milliseconds)
         wait_for_events(static_cast<Uint32>(deadline - now));
         present(!the_window().shown.valid);
     }
+}
+
+bool window_wait_until_ms(std::int64_t real_instant_ms)
+{
+    std::fflush(stdout);
+    if (!service_window()) {
+        const std::int64_t left_ms = real_instant_ms - real_now_ms();
+        if (left_ms > 0)
+            SDL_Delay(static_cast<Uint32>(std::min<std::int64_t>(left_ms, LONGEST_WAIT_MS)));
+        return false;
+    }
+    Window& w = the_window();
+    for (std::int64_t left_ms = real_instant_ms - real_now_ms(); left_ms > 0 && w.keys.empty();
+         left_ms = real_instant_ms - real_now_ms()) {
+        wait_for_events(static_cast<Uint32>(std::min<std::int64_t>(left_ms, LONGEST_WAIT_MS)));
+        present(!w.shown.valid);
+    }
+    w.last_service = std::chrono::steady_clock::now();
+    return !w.keys.empty();
 }
 
 } // namespace platform

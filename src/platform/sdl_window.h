@@ -21,12 +21,17 @@ bool open_window();
 // Closes the window and lets SDL go; a later open_window starts again.
 void close_window();
 
-// Handles pending events and presents the screen if it changed; true when a key byte waits.
+// True when a key byte waits. Handles pending events and presents the screen if it changed at
+// most every WINDOW_SERVICE_INTERVAL_MS, so that a loop polling between tiny steps stays cheap.
 bool window_key_waiting();
+inline constexpr int WINDOW_SERVICE_INTERVAL_MS = 4;
 // Blocks (in SDL's event wait) until a key byte is queued, then returns it.
 int window_next_key_byte();
 // Waits the milliseconds while handling events and presenting changes.
 void window_wait_ms(std::int64_t milliseconds);
+// Waits until the system clock reaches the instant (milliseconds since 1970) or a key byte is
+// queued, handling events and presenting changes; true when a key byte waits.
+bool window_wait_until_ms(std::int64_t real_instant_ms);
 
 // A short tone; silent where there is no audio device.
 void window_beep();

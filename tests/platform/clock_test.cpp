@@ -70,9 +70,9 @@ TEST_F(ClockTest, HeadlessTimeIsTheVirtualClockInWholeSeconds)
 {
     start_headless("");
     EXPECT_EQ(platform::time_now(), TEST_CLOCK_START_S);
-    platform::advance_virtual_ms(999);
+    platform::advance_virtual_us(999 * platform::US_PER_MS);
     EXPECT_EQ(platform::time_now(), TEST_CLOCK_START_S);
-    platform::advance_virtual_ms(1);
+    platform::advance_virtual_us(platform::US_PER_MS);
     EXPECT_EQ(platform::time_now(), TEST_CLOCK_START_S + 1);
 }
 

@@ -28,8 +28,14 @@ inline void start_headless(const std::string& script_text)
     platform::start_headless_keys(std::get<platform::KeyScript>(std::move(script)));
 }
 
-// Milliseconds on the virtual clock since the test clock's start.
+// Milliseconds on the virtual clock since the test clock's start (rounded down).
 inline std::int64_t elapsed_ms()
 {
     return platform::virtual_now_ms() - TEST_CLOCK_START_MS;
+}
+
+// Microseconds on the virtual clock since the test clock's start.
+inline std::int64_t elapsed_us()
+{
+    return platform::virtual_now_us() - TEST_CLOCK_START_MS * platform::US_PER_MS;
 }

@@ -4,6 +4,7 @@
 #include "platform/graphics.h"
 #include "platform/headless_keys.h"
 #include "platform/keyboard.h"
+#include "platform/pacing.h"
 #include "platform/text_screen.h"
 #include "support/temp_dir.h"
 
@@ -33,14 +34,16 @@ TEST(VirtualClockTest, DelayOfOneSecondAdvancesExactlyOneSecond)
     EXPECT_EQ(elapsed_ms(), 1000);
 }
 
-TEST(VirtualClockTest, EachKeyPollAdvancesOneMillisecond)
+TEST(VirtualClockTest, EachKeyPollAdvancesOneMicrosecond)
 {
-    start_headless("wait:0.005 Esc");
+    start_headless("wait:0.001 Esc");
     std::vector<int> answers;
-    for (int poll = 0; poll < 6; ++poll)
+    for (int poll = 0; poll < 1001; ++poll)
         answers.push_back(kbhit());
-    EXPECT_EQ(answers, (std::vector<int> { 0, 0, 0, 0, 1, 1 }));
-    EXPECT_EQ(elapsed_ms(), 6);
+    EXPECT_EQ(answers[998], 0);
+    EXPECT_EQ(answers[999], 1) << "the thousandth poll reaches 1 ms";
+    EXPECT_EQ(answers[1000], 1);
+    EXPECT_EQ(elapsed_us(), 1001);
 }
 
 TEST(VirtualClockTest, BlockingForAKeyJumpsToItsTime)
@@ -61,7 +64,33 @@ TEST(VirtualClockTest, AKeyAlreadyDueDoesNotMoveTheClock)
     EXPECT_EQ(kbhit(), 1);
     EXPECT_EQ(getch(), 0);
     EXPECT_EQ(getch(), SCAN_F2);
-    EXPECT_EQ(elapsed_ms(), 5001);
+    EXPECT_EQ(elapsed_us(), 5'000'001);
+}
+
+TEST(PacingTest, AWaitReturnsAtItsInstant)
+{
+    start_headless("wait:10 Esc");
+    const std::int64_t start_ms = platform::pacing_now_ms();
+    EXPECT_FALSE(platform::wait_until_ms(start_ms + 250));
+    EXPECT_EQ(elapsed_us(), 250'000);
+    EXPECT_FALSE(platform::wait_until_ms(start_ms + 100)) << "an instant already past";
+    EXPECT_EQ(elapsed_us(), 250'000);
+}
+
+TEST(PacingTest, AKeyDueBeforeTheInstantEndsTheWaitAtItsTime)
+{
+    start_headless("wait:0.1 Esc F1");
+    const std::int64_t start_ms = platform::pacing_now_ms();
+    EXPECT_TRUE(platform::wait_until_ms(start_ms + 500));
+    EXPECT_EQ(elapsed_ms(), 100);
+    EXPECT_TRUE(platform::wait_until_ms(start_ms + 500)) << "the key is still waiting";
+    EXPECT_EQ(elapsed_ms(), 100);
+    EXPECT_EQ(getch(), ESC) << "the wait does not read the key";
+    EXPECT_TRUE(platform::wait_until_ms(start_ms + 500)) << "F1 is due too";
+    EXPECT_EQ(getch(), 0);
+    EXPECT_TRUE(platform::wait_until_ms(start_ms + 500)) << "F1's scan code waits";
+    EXPECT_EQ(getch(), SCAN_F1);
+    EXPECT_EQ(elapsed_ms(), 100);
 }
 
 class SnapTest : public ::testing::Test {
@@ -107,6 +136,17 @@ TEST_F(SnapTest, TextSnapHoldsTheWholeTextScreen)
     EXPECT_EQ(text, "one\n  two\n" + std::string(platform::TEXT_ROWS - 2, '\n'));
 }
 
+TEST_F(SnapTest, ASnapInsideAPacingWaitIsTakenAtItsTime)
+{
+    start_headless("wait:0.3 snap:paced.txt wait:1 Esc");
+    platform::console_write("paced");
+    const std::int64_t start_ms = platform::pacing_now_ms();
+    EXPECT_FALSE(platform::wait_until_ms(start_ms + 200));
+    EXPECT_FALSE(exists("paced.txt"));
+    EXPECT_FALSE(platform::wait_until_ms(start_ms + 400));
+    EXPECT_TRUE(exists("paced.txt"));
+}
+
 using EndOfScriptDeathTest = SnapTest;
 
 TEST_F(EndOfScriptDeathTest, BlockingWithNoKeysLeftTakesTheSnapsAndEndsWithStatus3)
@@ -123,16 +163,30 @@ TEST_F(EndOfScriptDeathTest, BlockingWithNoKeysLeftTakesTheSnapsAndEndsWithStatu
 
 TEST_F(EndOfScriptDeathTest, PollingPastTheScriptsEndEndsWithStatus3)
 {
-    // After Esc at 0 ms the script ends at 1000 ms: the poll that reaches 1000 ms still
-    // returns, the one at 1001 ms ends the run.
+    // After Esc at 0 ms the script ends at 1 ms: the poll that reaches 1000 us still returns,
+    // the one at 1001 us ends the run.
     EXPECT_EXIT(
         {
-            start_headless("Esc wait:1");
+            start_headless("Esc wait:0.001");
             getch();
             for (int poll = 0; poll < 1000; ++poll)
                 kbhit();
             std::fputs("survived\n", stderr);
             kbhit();
+        },
+        ::testing::ExitedWithCode(3), "^survived\nkey script ran out\n$");
+}
+
+TEST_F(EndOfScriptDeathTest, PacingPastTheScriptsEndEndsWithStatus3)
+{
+    EXPECT_EXIT(
+        {
+            start_headless("Esc wait:1");
+            getch();
+            const std::int64_t start_ms = platform::pacing_now_ms();
+            platform::wait_until_ms(start_ms + 1000);
+            std::fputs("survived\n", stderr);
+            platform::wait_until_ms(start_ms + 1001);
         },
         ::testing::ExitedWithCode(3), "^survived\nkey script ran out\n$");
 }

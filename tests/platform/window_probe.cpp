@@ -1,12 +1,16 @@
 // A small program for the real-window test: starts graphics through the machine layer (window
 // or headless, as the command line says), draws a known block, then prints every key byte it
-// receives, one decimal number a line, until Esc. Closing the window prints "quit".
+// receives, one decimal number a line, until Esc. Closing the window prints "quit". With the
+// argument "pace" it first waits for a key in a pacing wait of a minute ("paced key" when a
+// key ended it) and then in a loop of key polls ("polled").
 
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
+#include "platform/pacing.h"
 
+#include <cstdint>
 #include <cstdio>
 
 namespace {
@@ -42,6 +46,15 @@ int main(int argc, char** argv)
             putpixel(x, y, BLOCK_COLOR);
     std::printf("ready\n");
     std::fflush(stdout);
+    if (!parsed.program_args.empty() && parsed.program_args.front() == "pace") {
+        constexpr std::int64_t LONG_WAIT_MS = 60'000;
+        const bool key = platform::wait_until_ms(platform::pacing_now_ms() + LONG_WAIT_MS);
+        std::printf("paced %s\n%d\n", key ? "key" : "timeout", getch());
+        std::fflush(stdout);
+        while (kbhit() == 0) { }
+        std::printf("polled\n");
+        std::fflush(stdout);
+    }
     while (true) {
         const int byte = getch();
         std::printf("%d\n", byte);

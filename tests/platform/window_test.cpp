@@ -91,6 +91,18 @@ TEST(WindowTest, RealKeysArriveAsPcBytesAndTheScreenShowsTheDrawing)
     EXPECT_EQ(screen->at(right + 1, bottom + 1), 0);
 }
 
+TEST(WindowTest, APacingWaitAndAPollingLoopEachEndOnARealKey)
+{
+    if (!on_path("xvfb-run"))
+        GTEST_SKIP() << "xvfb-run is not installed";
+    TempDir dir;
+    const ProgramResult run = run_driver(dir, "pace");
+    ASSERT_FALSE(run.timed_out) << run.err;
+    ASSERT_EQ(run.status, 0) << run.out << run.err << read_text(dir.path() / "probe-stderr.txt");
+    // The minute's wait ended at "x" without reading it; the polls saw "y", which getch read.
+    EXPECT_EQ(read_text(dir.path() / "keys.txt"), "ready\npaced key\n120\npolled\n121\n27\n");
+}
+
 TEST(WindowTest, ClosingTheWindowRunsTheQuitHandlerAndEndsWithStatus0)
 {
     if (!on_path("xvfb-run"))

@@ -1,0 +1,60 @@
+// The cost of one key poll (kbhit) in the window and headless: the zoom, globe and prediction
+// loops poll between small steps, the globe's coastline pass before every record.
+
+#include "platform/headless_keys.h"
+#include "platform/key_script.h"
+#include "platform/keyboard.h"
+#include "platform/machine.h"
+#include "platform/sdl_window.h"
+
+#include <benchmark/benchmark.h>
+#include <cstdint>
+#include <cstdlib>
+#include <variant>
+
+namespace {
+
+constexpr std::int64_t BENCH_CLOCK_S = 1'700'000'000; // 2023-11-14 22:13:20 GMT
+// Long enough that no benchmark run polls past the script's end.
+constexpr const char* LONG_SCRIPT = "wait:1000000 End";
+
+void start_headless_with_long_script()
+{
+    platform::MachineOptions options;
+    options.headless = true;
+    options.clock_start = BENCH_CLOCK_S;
+    platform::start_machine(options);
+    auto script = platform::parse_key_script(LONG_SCRIPT);
+    platform::start_headless_keys(std::get<platform::KeyScript>(std::move(script)));
+}
+
+void BM_KeyPollHeadless(benchmark::State& bench)
+{
+    start_headless_with_long_script();
+    for (auto _ : bench)
+        benchmark::DoNotOptimize(kbhit());
+}
+BENCHMARK(BM_KeyPollHeadless);
+
+// The window on SDL's off-screen driver: what a poll costs when the window system is not
+// pumped, amortised over the polls between two pumps.
+void BM_KeyPollWindow(benchmark::State& bench)
+{
+    ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+    platform::MachineOptions options;
+    options.clock_start = BENCH_CLOCK_S;
+    platform::start_machine(options);
+    if (!platform::open_window()) {
+        bench.SkipWithError("no window on SDL's dummy video driver");
+        start_headless_with_long_script();
+        return;
+    }
+    for (auto _ : bench)
+        benchmark::DoNotOptimize(kbhit());
+    platform::close_window();
+    ::unsetenv("SDL_VIDEODRIVER");
+    start_headless_with_long_script();
+}
+BENCHMARK(BM_KeyPollWindow);
+
+} // namespace
