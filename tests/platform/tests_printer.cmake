@@ -9,5 +9,7 @@ tarvik_add_test(printer_test LABEL unit
     ${CMAKE_CURRENT_LIST_DIR}/escp_pbmtoepson_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/paper_page_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/printed_dump_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/printed_pages_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/printer_port_test.cpp
   LIBS tarvik_platform)
 target_compile_definitions(printer_test PRIVATE PBMTOEPSON_BINARY="${TARVIK_PBMTOEPSON}")
