@@ -1,0 +1,176 @@
+#include "platform/printed_pages.h"
+
+#include "platform/file_descriptor.h"
+#include "platform/paper_page.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <system_error>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+constexpr const char* PAGE_PRINTED_MESSAGE = "tarvik: printed %s\n";
+constexpr const char* PAGE_FAILED_MESSAGE = "tarvik: could not write %s: %s\n";
+constexpr const char* STREAM_UNREADABLE_MESSAGE = "cannot read %s: %s";
+constexpr const char* FOLDER_UNUSABLE_MESSAGE = "cannot write pages into %s: %s";
+constexpr const char* RENDER_FAILED_MESSAGE = "tarvik: %s\n";
+
+constexpr int PAGE_FILE_MODE = 0644;
+constexpr const char* PARTIAL_SUFFIX = ".partial";
+
+// Interprets tail page by page from the index's last page on, adding the pages that begin to
+// it; page_done(number) follows every page that holds a byte, with its dots on paper when given.
+template <typename PageDone>
+void run_pages(std::string_view tail, PageIndex& index, PaperPage* paper, PageDone page_done)
+{
+    const std::size_t base = index.starts.back().offset;
+    PageStart local { 0, index.starts.back().head };
+    while (local.offset < tail.size()) {
+        if (paper)
+            clear_paper(*paper);
+        const PageRun run = print_page(tail, local, paper);
+        page_done(static_cast<int>(index.starts.size()));
+        if (!run.next_page)
+            return;
+        local = *run.next_page;
+        index.starts.push_back({ base + local.offset, local.head });
+    }
+}
+
+std::string format_message(const char* format, const std::string& a, const std::string& b = {})
+{
+    const int length = std::snprintf(nullptr, 0, format, a.c_str(), b.c_str());
+    std::string text(static_cast<std::size_t>(length) + 1, '\0');
+    std::snprintf(text.data(), text.size(), format, a.c_str(), b.c_str());
+    text.pop_back();
+    return text;
+}
+
+// Writes the page beside its file and renames it over the file; the reason when that fails.
+std::optional<std::string> write_page(
+    const PageFolder& folder, const std::string& name, const PaperPage& paper)
+{
+    const std::string partial = name + PARTIAL_SUFFIX;
+    // A leftover (or planted) file of the partial name goes first: O_EXCL then refuses links.
+    ::unlinkat(folder.directory_fd, partial.c_str(), 0);
+    const int fd = ::openat(folder.directory_fd, partial.c_str(),
+        O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, PAGE_FILE_MODE);
+    if (fd < 0)
+        return std::strerror(errno);
+    std::FILE* out = ::fdopen(fd, "wb");
+    if (!out) {
+        const int error = errno;
+        ::close(fd);
+        ::unlinkat(folder.directory_fd, partial.c_str(), 0);
+        return std::strerror(error);
+    }
+    errno = 0;
+    const bool written = write_paper_png(out, paper) && std::fflush(out) == 0;
+    const int write_error = errno;
+    const bool closed = std::fclose(out) == 0;
+    if (!written || !closed) {
+        ::unlinkat(folder.directory_fd, partial.c_str(), 0);
+        return std::strerror(write_error != 0 ? write_error : EIO);
+    }
+    if (::renameat(folder.directory_fd, partial.c_str(), folder.directory_fd, name.c_str()) != 0) {
+        const int error = errno;
+        ::unlinkat(folder.directory_fd, partial.c_str(), 0);
+        return std::strerror(error);
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<std::string> read_from_offset(int fd, std::size_t offset)
+{
+    constexpr std::size_t CHUNK_BYTES = 64 * 1024;
+    std::string bytes;
+    for (;;) {
+        const std::size_t filled = bytes.size();
+        bytes.resize(filled + CHUNK_BYTES);
+        const ssize_t got
+            = ::pread(fd, bytes.data() + filled, CHUNK_BYTES, static_cast<off_t>(offset + filled));
+        if (got < 0 && errno == EINTR) {
+            bytes.resize(filled);
+            continue;
+        }
+        if (got < 0)
+            return std::nullopt;
+        bytes.resize(filled + static_cast<std::size_t>(got));
+        if (got == 0)
+            return bytes;
+    }
+}
+
+std::string page_file_name(int page_number)
+{
+    char name[32];
+    std::snprintf(name, sizeof name, "page-%04d.png", page_number);
+    return name;
+}
+
+PageIndex index_pages(std::string_view stream)
+{
+    PageIndex index;
+    run_pages(stream, index, nullptr, [](int) {});
+    return index;
+}
+
+std::vector<PageFile> render_open_pages(
+    std::string_view tail, PageIndex& index, const PageFolder& folder)
+{
+    std::vector<PageFile> files;
+    PaperPage paper;
+    run_pages(tail, index, &paper, [&](int number) {
+        const std::string name = page_file_name(number);
+        files.push_back({ number, folder.name + "/" + name, write_page(folder, name, paper) });
+    });
+    return files;
+}
+
+void report_page_files(const std::vector<PageFile>& pages)
+{
+    for (const PageFile& page : pages) {
+        if (page.error)
+            std::fprintf(stderr, PAGE_FAILED_MESSAGE, page.path.c_str(), page.error->c_str());
+        else
+            std::fprintf(stderr, PAGE_PRINTED_MESSAGE, page.path.c_str());
+    }
+}
+
+PrintFileRendering render_print_file(
+    const std::filesystem::path& stream_path, const std::filesystem::path& output_directory)
+{
+    PrintFileRendering result;
+    const FileDescriptor file(::open(stream_path.c_str(), O_RDONLY | O_CLOEXEC));
+    const auto stream = file.is_open() ? read_from_offset(file.get(), 0) : std::nullopt;
+    if (!stream) {
+        result.error
+            = format_message(STREAM_UNREADABLE_MESSAGE, stream_path.string(), std::strerror(errno));
+    } else {
+        std::error_code error;
+        std::filesystem::create_directories(output_directory, error);
+        const FileDescriptor directory(
+            ::open(output_directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (!directory.is_open()) {
+            result.error = format_message(
+                FOLDER_UNUSABLE_MESSAGE, output_directory.string(), std::strerror(errno));
+        } else {
+            PageIndex index;
+            result.pages
+                = render_open_pages(*stream, index, { directory.get(), output_directory.string() });
+        }
+    }
+    if (result.error)
+        std::fprintf(stderr, RENDER_FAILED_MESSAGE, result.error->c_str());
+    report_page_files(result.pages);
+    return result;
+}
+
+} // namespace platform
