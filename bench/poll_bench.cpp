@@ -1,8 +1,7 @@
 // The cost of one key poll (kbhit) in the window and headless: the zoom, globe and prediction
 // loops poll between small steps, the globe's coastline pass before every record.
 
-#include "platform/headless_keys.h"
-#include "platform/key_script.h"
+#include "bench_machine.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "platform/sdl_window.h"
@@ -10,23 +9,8 @@
 #include <benchmark/benchmark.h>
 #include <cstdint>
 #include <cstdlib>
-#include <variant>
 
 namespace {
-
-constexpr std::int64_t BENCH_CLOCK_S = 1'700'000'000; // 2023-11-14 22:13:20 GMT
-// Long enough that no benchmark run polls past the script's end.
-constexpr const char* LONG_SCRIPT = "wait:1000000 End";
-
-void start_headless_with_long_script()
-{
-    platform::MachineOptions options;
-    options.headless = true;
-    options.clock_start = BENCH_CLOCK_S;
-    platform::start_machine(options);
-    auto script = platform::parse_key_script(LONG_SCRIPT);
-    platform::start_headless_keys(std::get<platform::KeyScript>(std::move(script)));
-}
 
 void BM_KeyPollHeadless(benchmark::State& bench)
 {
@@ -42,7 +26,7 @@ void BM_KeyPollWindow(benchmark::State& bench)
 {
     ::setenv("SDL_VIDEODRIVER", "dummy", 1);
     platform::MachineOptions options;
-    options.clock_start = BENCH_CLOCK_S;
+    options.clock_start = BENCH_MACHINE_CLOCK_S;
     platform::start_machine(options);
     if (!platform::open_window()) {
         bench.SkipWithError("no window on SDL's dummy video driver");

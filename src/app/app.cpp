@@ -4,13 +4,26 @@
 #include "app/main_loop.h"
 #include "app/positions_table.h"
 #include "platform/machine.h"
+#include "platform/printed_pages.h"
 #include "state/messages.h"
 #include "state/shared_state.h"
+
+namespace {
+
+// The stream or the folder could not be used (the reason is on standard error).
+constexpr int EXIT_STATUS_RENDER_FAILED = 2;
+
+} // namespace
 
 int run_tarvik(int argc, char** argv)
 {
     const CommandLine command_line = parse_command_line(argc, argv);
     state().first_argument = command_line.program.first_argument;
+    if (command_line.program.render_print_stream) {
+        const platform::PrintFileRendering rendering = platform::render_print_file(
+            *command_line.program.render_print_stream, command_line.program.render_print_folder);
+        return rendering.error ? EXIT_STATUS_RENDER_FAILED : 0;
+    }
     if (command_line.program.positions) {
         redirect_messages_to_stderr(true);
         return run_positions_table(command_line);

@@ -18,6 +18,8 @@ constexpr const char* PROGRAM_OPTIONS_HELP
     = "  --positions        print the satellites' positions as CSV instead\n"
       "  --count N          with --positions: N instants\n"
       "  --every SECONDS    with --positions: SECONDS apart\n"
+      "  --render-print FILE.prn OUTDIR\n"
+      "                     render a saved printer stream as PNG pages in OUTDIR\n"
       "  --help             this list\n"
       "  --version          the program's version\n";
 
@@ -73,6 +75,11 @@ ProgramOptions parse_program_options(const std::vector<std::string>& args)
         } else if (arg == "--positions") {
             no_value();
             options.positions = true;
+        } else if (arg == "--render-print") {
+            options.render_print_stream = value();
+            if (i + 1 >= args.size() || args[i + 1].starts_with("--"))
+                platform::usage_error("--render-print needs a stream file and a folder");
+            options.render_print_folder = args[++i];
         } else if (arg == "--every") {
             const std::string text = value();
             const auto seconds = parse_number<double>(text);

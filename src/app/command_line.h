@@ -9,6 +9,9 @@
 
 struct ProgramOptions {
     bool positions = false; // --positions
+    // --render-print FILE.prn OUTDIR: a saved printer stream rendered as pages.
+    std::optional<std::string> render_print_stream;
+    std::string render_print_folder;
     std::optional<double> every_s; // --every SECONDS
     std::optional<long> count; // --count N
     std::string first_argument; // the first argument that is no option, "" when none

@@ -2,6 +2,7 @@
 #include "map/map_window.h"
 #include "map/satellite_view.h"
 #include "map/scan.h"
+#include "map/zoom_view.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "screen/data_panel.h"
@@ -102,12 +103,16 @@ void dispatch_key(int key)
     case KEY_SHIFT_F5:
         toggle_alarm();
         break;
+    case KEY_F2:
+        run_zoom_view();
+        break;
+    case KEY_F6:
+        print_tracking_screen();
+        break;
     // The zoom, globe, prediction, print, station and element commands come with their own
     // modules; until then their keys do nothing, like any other byte.
-    case KEY_F2:
     case KEY_F3:
     case KEY_F4:
-    case KEY_F6:
     case KEY_F8:
     case KEY_F9:
     case KEY_SHIFT_F3:

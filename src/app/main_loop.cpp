@@ -8,6 +8,7 @@
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
+#include "print/screen_dump.h"
 #include "screen/data_panel.h"
 #include "screen/screen_layout.h"
 #include "state/current_satellite.h"
@@ -17,6 +18,7 @@
 #include "state/station_loading.h"
 #include "state/time_base.h"
 
+#include <array>
 #include <cstdint>
 
 namespace {
@@ -29,6 +31,8 @@ constexpr const char* ZOOM_OPEN_FAILED = "** Could not open mwdb3.all **";
 constexpr const char* FAREWELL = "Terminating   T a r v i k.   Have a nice day!";
 
 constexpr unsigned TRACKING_PAUSE_MS = 1000;
+constexpr std::int16_t PANEL_SHOW_COLOR = 14;
+constexpr std::int16_t PANEL_ERASE_COLOR = 0;
 
 std::FILE* open_coastline(const char* name, const char* failure_message)
 {
@@ -127,6 +131,26 @@ void run_tracking_cycle()
     clear_value_row();
     if (state().flags.scan_on)
         scan_step();
+}
+
+void print_tracking_screen()
+{
+    SatelliteTable& table = state().satellites;
+    // Where each marker's block was saved: the plot below moves the markers' places on.
+    std::array<MapPoint, MAX_SATELLITES + 1> saved_at {};
+    for_each_satellite([&](std::int16_t i) {
+        const SatelliteView& view = table.view[static_cast<std::size_t>(i)];
+        saved_at[static_cast<std::size_t>(i)] = { view.marker_px, view.marker_py };
+    });
+    draw_clock(PANEL_SHOW_COLOR);
+    draw_panel_values(PANEL_SHOW_COLOR);
+    plot_every_satellite(1, false);
+    dump_screen();
+    for_each_satellite([&](std::int16_t i) {
+        const MapPoint at = saved_at[static_cast<std::size_t>(i)];
+        restore_marker_background_at(at.x, at.y);
+    });
+    draw_clock(PANEL_ERASE_COLOR);
 }
 
 void rebuild_tracking_screen(GraphicsRestart restart)

@@ -11,6 +11,9 @@ void start_up();
 void run_main_loop();
 // One cycle: clock, panel, every satellite moved, markers shown for one second.
 void run_tracking_cycle();
+// F6 on the tracking screen: clock and values shown, every satellite plotted, the screen dumped
+// without markers, the saved marker blocks put back where they were saved, the clock erased.
+void print_tracking_screen();
 // Acts on one key byte.
 void dispatch_key(int key);
 // The common redraw after a full-screen command.

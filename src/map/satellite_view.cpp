@@ -218,8 +218,14 @@ void save_marker_background()
 void restore_marker_background()
 {
     const SatelliteView& view = view_of(state().satellites.current);
+    restore_marker_background_at(view.marker_px, view.marker_py);
+}
+
+void restore_marker_background_at(std::int16_t x, std::int16_t y)
+{
+    const SatelliteView& view = view_of(state().satellites.current);
     if (view.placed)
-        restore_box(view.background, view.marker_px, view.marker_py);
+        restore_box(view.background, x, y);
 }
 
 void draw_marker()

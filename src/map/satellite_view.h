@@ -21,6 +21,9 @@ void erase_position_ticks();
 void save_marker_background();
 void draw_marker();
 void restore_marker_background();
+// Puts satellite current's saved block back at the marker box around the window offset (x, y),
+// where it was saved.
+void restore_marker_background_at(std::int16_t x, std::int16_t y);
 // Buffers for satellites 1..count that have none yet (safe to call again after a reload).
 void allocate_marker_buffers();
 void save_preview_background(std::int16_t satellite);

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -11,13 +14,15 @@ namespace platform {
 
 namespace {
 
+// A file the program makes for the first time: readable by all, written by its owner.
+constexpr mode_t NEW_FILE_MODE = 0644;
+
 bool same_name_ignoring_case(std::string_view a, std::string_view b)
 {
-    return a.size() == b.size()
-        && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x))
-                   == std::tolower(static_cast<unsigned char>(y));
-           });
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x))
+            == std::tolower(static_cast<unsigned char>(y));
+    });
 }
 
 // The path a rewrite goes to: the existing file whatever the case of its name, else the name
@@ -74,19 +79,36 @@ bool replace_file(std::string_view name, std::string_view bytes)
 {
     namespace fs = std::filesystem;
     const fs::path target = target_path(name);
-    fs::path temporary = target;
-    temporary += ".tmp~";
-    std::FILE* out = std::fopen(temporary.c_str(), "wb");
-    if (!out)
+    // The temporary file is made here, exclusively, with a name no one can have planted: a
+    // link or a file someone else made beside the target is never opened.
+    fs::path folder = target.parent_path();
+    if (folder.empty())
+        folder = ".";
+    std::string pattern = (folder / (target.filename().string() + ".XXXXXX")).string();
+    const int fd = ::mkstemp(pattern.data());
+    if (fd < 0)
         return false;
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size()
-        && std::fflush(out) == 0 && ::fsync(fileno(out)) == 0;
-    const bool closed = std::fclose(out) == 0;
+    const fs::path temporary = pattern;
+    struct stat old_file { };
+    const mode_t mode = ::lstat(target.c_str(), &old_file) == 0 && S_ISREG(old_file.st_mode)
+        ? old_file.st_mode & (S_IRWXU | S_IRWXG | S_IRWXO)
+        : NEW_FILE_MODE;
+    bool written = ::fchmod(fd, mode) == 0;
+    for (std::size_t done = 0; written && done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        written = n > 0;
+        done += written ? static_cast<std::size_t>(n) : 0;
+    }
+    written = written && ::fsync(fd) == 0;
+    const bool closed = ::close(fd) == 0;
     std::error_code error;
     if (!written || !closed) {
         fs::remove(temporary, error);
         return false;
     }
+    // rename replaces a link planted as the target itself, never what it points to.
     fs::rename(temporary, target, error);
     if (error) {
         fs::remove(temporary, error);

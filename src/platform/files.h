@@ -21,9 +21,11 @@ std::FILE* open_for_reading(std::string_view name);
 // The whole content of a file, or nothing when it cannot be opened or read.
 std::optional<std::string> read_whole_file(std::string_view name);
 
-// Replaces a file safely: the bytes go to a temporary file beside it, which is flushed and
-// renamed over the old file (or the existing file whose name differs only in case) when
-// complete. On failure the old file is untouched and false is returned.
+// Replaces a file safely: the bytes go to a temporary file that this call makes exclusively
+// beside it (a name no one else can have made), which is flushed and renamed over the old file
+// (or the existing file whose name differs only in case) when complete. The new file keeps the
+// old one's permissions (0644 for a new one). A link in the target's place is replaced, never
+// followed. On failure the old file is untouched and false is returned.
 bool replace_file(std::string_view name, std::string_view bytes);
 
 } // namespace platform

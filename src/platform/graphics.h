@@ -146,6 +146,12 @@ void setvisualpage(int page);
 // non-zero nothing is drawn outside it. Moves the current position to its origin. A rectangle
 // not on the screen sets grError and changes nothing.
 void setviewport(int left, int top, int right, int bottom, int clip);
+struct viewporttype {
+    int left, top, right, bottom; // screen coordinates, corners included
+    int clip; // non-zero when drawing is clipped to it
+};
+// The viewport in force.
+void getviewsettings(viewporttype* viewport);
 // Clears the viewport to colour 0 and moves the current position to its origin.
 void clearviewport();
 // Clears the active page to colour 0 and moves the current position to the viewport origin.

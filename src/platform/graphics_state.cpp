@@ -71,15 +71,27 @@ Surface active_surface()
         g.clip ? g.viewport : screen };
 }
 
-std::int64_t screen_x(int x) { return std::int64_t { graphics_state().viewport.left } + x; }
-std::int64_t screen_y(int y) { return std::int64_t { graphics_state().viewport.top } + y; }
+std::int64_t screen_x(int x)
+{
+    return std::int64_t { graphics_state().viewport.left } + x;
+}
+std::int64_t screen_y(int y)
+{
+    return std::int64_t { graphics_state().viewport.top } + y;
+}
 
 } // namespace platform
 
 using platform::graphics_state;
 
-int registerbgidriver(BgiDriver) { return 0; }
-int registerfarbgifont(BgiFont font) { return static_cast<int>(font); }
+int registerbgidriver(BgiDriver)
+{
+    return 0;
+}
+int registerfarbgifont(BgiFont font)
+{
+    return static_cast<int>(font);
+}
 
 void detectgraph(int* driver, int* mode)
 {
@@ -135,9 +147,18 @@ int graphresult()
     return result;
 }
 
-int getmaxx() { return framebuffer().width - 1; }
-int getmaxy() { return framebuffer().height - 1; }
-int getmaxcolor() { return platform::MAX_COLOR; }
+int getmaxx()
+{
+    return framebuffer().width - 1;
+}
+int getmaxy()
+{
+    return framebuffer().height - 1;
+}
+int getmaxcolor()
+{
+    return platform::MAX_COLOR;
+}
 
 void getaspectratio(int* x_aspect, int* y_aspect)
 {
@@ -146,8 +167,14 @@ void getaspectratio(int* x_aspect, int* y_aspect)
     *y_aspect = platform::SQUARE_ASPECT;
 }
 
-void setcolor(int color) { graphics_state().color = color; }
-int getcolor() { return graphics_state().color; }
+void setcolor(int color)
+{
+    graphics_state().color = color;
+}
+int getcolor()
+{
+    return graphics_state().color;
+}
 
 void setfillstyle(int pattern, int color)
 {
@@ -182,6 +209,13 @@ void setviewport(int left, int top, int right, int bottom, int clip)
     g.clip = clip != 0;
     g.x = 0;
     g.y = 0;
+}
+
+void getviewsettings(viewporttype* viewport)
+{
+    const platform::GraphicsState& g = graphics_state();
+    *viewport
+        = { g.viewport.left, g.viewport.top, g.viewport.right, g.viewport.bottom, g.clip ? 1 : 0 };
 }
 
 void clearviewport()

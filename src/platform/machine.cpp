@@ -5,6 +5,7 @@
 #include "platform/headless_keys.h"
 #include "platform/key_script.h"
 #include "platform/machine_state.h"
+#include "platform/printer_port.h"
 #include "platform/sdl_window.h"
 #include "platform/virtual_clock.h"
 
@@ -35,7 +36,8 @@ std::optional<int> parse_whole_number(std::string_view text)
 
 bool is_machine_option(std::string_view name)
 {
-    return name == "--headless" || name == "--scale" || name == "--clock" || name == "--keys";
+    return name == "--headless" || name == "--scale" || name == "--clock" || name == "--keys"
+        || name == "--printer";
 }
 
 std::string read_script_text(const std::string& name)
@@ -103,6 +105,11 @@ ParsedCommandLine parse_machine_options(int argc, char** argv)
             if (!options.clock_start)
                 usage_error(
                     "--clock needs a UTC time like 2026-12-23T08:00:00Z, not \"" + text + "\"");
+        } else if (arg == "--printer") {
+            const std::string text = value();
+            if (!parse_printer_destination(text))
+                usage_error("--printer needs a file, a device or |COMMAND, not \"" + text + "\"");
+            options.printer = text;
         } else {
             options.key_script = value();
         }
@@ -127,6 +134,8 @@ void start_machine(const MachineOptions& options)
     state.options = options;
     state.headless = options.headless;
     const std::int64_t start_ms = options.clock_start ? *options.clock_start * 1000 : real_now_ms();
+    if (options.printer)
+        set_printer_destination(*parse_printer_destination(*options.printer));
     if (state.headless) {
         set_virtual_now_ms(start_ms);
         start_headless_keys(std::move(pending_script));

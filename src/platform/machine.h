@@ -15,6 +15,7 @@ struct MachineOptions {
     int window_scale = 2;
     std::optional<std::int64_t> clock_start; // --clock, seconds since 1970 GMT
     std::optional<std::string> key_script; // --keys FILE ("-" standard input)
+    std::optional<std::string> printer; // --printer DEST
 };
 
 // The machine's options for --help, one line each.
@@ -22,7 +23,9 @@ inline constexpr const char* MACHINE_OPTIONS_HELP
     = "  --headless         no window; the screen lives in memory\n"
       "  --scale N          window scale for 640x480 (default 2)\n"
       "  --clock T          start the clock at T (2026-12-23T08:00:00Z, UTC)\n"
-      "  --keys FILE        play a key script (- for standard input), with --headless\n";
+      "  --keys FILE        play a key script (- for standard input), with --headless\n"
+      "  --printer DEST     where printing goes: a file or device, or |COMMAND\n"
+      "                     (default: the emulated printer in printer/)\n";
 
 inline constexpr int USAGE_ERROR_STATUS = 64;
 
@@ -32,9 +35,9 @@ struct ParsedCommandLine {
     std::vector<std::string> program_args;
 };
 
-// Takes the machine's options (--headless, --scale N, --clock T, --keys FILE; a value either
-// as the next argument or after "=") off the command line and reads the key script. A bad value
-// or a bad key script is a usage error.
+// Takes the machine's options (--headless, --scale N, --clock T, --keys FILE, --printer DEST; a
+// value either as the next argument or after "=") off the command line and reads the key script.
+// A bad value or a bad key script is a usage error.
 ParsedCommandLine parse_machine_options(int argc, char** argv);
 
 // "tarvik: MESSAGE (see --help)" on standard error; ends the program with USAGE_ERROR_STATUS.

@@ -65,13 +65,14 @@ TEST(Spine, EndAndItsPrintableTwinEndWithTheFarewell)
 
 TEST(Spine, ScreensMatchTheReviewedGoldenScreenshots)
 {
-    for (const char* name : { "tracking", "menu2", "help", "world" }) {
+    for (const char* name : { "tracking", "menu2", "help", "world", "zoom" }) {
         SCOPED_TRACE(name);
         SampleRun run;
         const std::string script = "../tests/e2e/golden/" + std::string(name);
         const std::string keys = sample_file(script + ".keys");
         // A script may come with its own element file.
-        if (std::filesystem::exists(std::filesystem::path(TARVIK_SOURCE_DIR) / "data" / (script + ".tarv.dat")))
+        if (std::filesystem::exists(
+                std::filesystem::path(TARVIK_SOURCE_DIR) / "data" / (script + ".tarv.dat")))
             run.dir().write("tarv.dat", sample_file(script + ".tarv.dat"));
         const ProgramResult result = run.run(keys);
         ASSERT_EQ(result.status, 0) << result.err;
@@ -98,8 +99,8 @@ TEST(Spine, F10AfterARebuildThatDrewLegendOneDrawsLegendOneAgain)
 {
     SampleRun run;
     // F10 shows legend 10; help and its rebuild draw legend 1 while the page is still 10.
-    const ProgramResult result = run.run(
-        "F10 F1 Esc F10 wait:0.5 snap:first.png F10 wait:1 snap:second.png End");
+    const ProgramResult result
+        = run.run("F10 F1 Esc F10 wait:0.5 snap:first.png F10 wait:1 snap:second.png End");
     ASSERT_EQ(result.status, 0) << result.err;
     EXPECT_TRUE(same_menu_bar(run.snap("first.png"), golden("tracking.png")));
     EXPECT_TRUE(same_menu_bar(run.snap("second.png"), golden("menu2.png")));
@@ -134,9 +135,9 @@ TEST(Spine, AMissingCoastlineFileIsReportedOverTheGraphicsScreenAndTheProgramGoe
     struct Case {
         const char* why;
         const char* removed;
-        const char* argument;  // the program's first argument, "" for none
+        const char* argument; // the program's first argument, "" for none
         const char* messages;
-        const char* keys;      // one key per message
+        const char* keys; // one key per message
     };
     const std::array<Case, 4> cases { {
         { "coarse world set missing", "MWDB5.CCI", "", "**  Could not open mwdb5.cci **", "Space" },

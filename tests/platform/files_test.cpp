@@ -2,8 +2,11 @@
 #include "support/temp_dir.h"
 
 #include <array>
+#include <csignal>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <iterator>
+#include <sys/resource.h>
 
 namespace {
 
@@ -67,10 +70,54 @@ TEST_F(FilesTest, ReplaceCreatesANewFileUnderTheNameAsWritten)
 TEST_F(FilesTest, FailedReplaceKeepsTheOldFile)
 {
     dir.write("tarv.dat", "old content");
-    // A directory where the temporary file should go makes the write fail.
-    std::filesystem::create_directory(dir.path() / "tarv.dat.tmp~");
-    EXPECT_FALSE(platform::replace_file("tarv.dat", "new content"));
+    // A file size limit (what a full disk does to a write, and it stops root too) makes the
+    // write of the new content fail.
+    rlimit saved {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 16;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool replaced = platform::replace_file("tarv.dat", std::string(4096, 'n'));
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, old_handler);
+    EXPECT_FALSE(replaced);
     EXPECT_EQ(dir.read("tarv.dat"), "old content");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
+                  std::filesystem::directory_iterator()),
+        1)
+        << "no temporary file is left behind";
+}
+
+TEST_F(FilesTest, ReplaceNeverWritesThroughAPlantedLink)
+{
+    namespace fs = std::filesystem;
+    dir.write("victim.txt", "keep me");
+    dir.write("map1.bd", "old picture");
+    // Links planted where a temporary file might be looked for, and as the target itself.
+    fs::create_symlink(dir.path() / "victim.txt", dir.path() / "map1.bd.tmp~");
+    fs::create_symlink(dir.path() / "victim.txt", dir.path() / "map2.bd");
+    ASSERT_TRUE(platform::replace_file("map1.bd", "new picture"));
+    ASSERT_TRUE(platform::replace_file("map2.bd", "new frame"));
+    EXPECT_EQ(dir.read("victim.txt"), "keep me");
+    EXPECT_EQ(dir.read("map1.bd"), "new picture");
+    EXPECT_TRUE(fs::is_symlink(dir.path() / "map1.bd.tmp~")) << "left alone";
+    EXPECT_FALSE(fs::is_symlink(dir.path() / "map2.bd")) << "the link is replaced, not followed";
+    EXPECT_EQ(dir.read("map2.bd"), "new frame");
+}
+
+TEST_F(FilesTest, ReplaceKeepsTheOldFilesPermissions)
+{
+    namespace fs = std::filesystem;
+    dir.write("nest.dat", "old");
+    fs::permissions(dir.path() / "nest.dat", fs::perms::owner_read | fs::perms::owner_write);
+    ASSERT_TRUE(platform::replace_file("nest.dat", "new"));
+    EXPECT_EQ(fs::status(dir.path() / "nest.dat").permissions(),
+        fs::perms::owner_read | fs::perms::owner_write);
+    ASSERT_TRUE(platform::replace_file("new.dat", "x"));
+    EXPECT_EQ(fs::status(dir.path() / "new.dat").permissions(),
+        fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read
+            | fs::perms::others_read);
 }
 
 TEST_F(FilesTest, OpenForReadingFindsTheFileWhateverItsCase)

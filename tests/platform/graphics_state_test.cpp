@@ -1,13 +1,12 @@
 // Graphics start and end, the modes, the drawing state and the viewport.
 
+#include "graphics_fixture.h"
 #include "platform/framebuffer.h"
 #include "platform/graphics.h"
 #include "support/ascii_art.h"
-#include "graphics_fixture.h"
-
-#include <gtest/gtest.h>
 
 #include <array>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -87,7 +86,7 @@ TEST(GraphicsModeTest, InitgraphResetsTheDrawingStateAndClearsTheScreen)
     EXPECT_EQ(gety(), 0);
     EXPECT_EQ(framebuffer().active_page, 0);
     EXPECT_EQ(pixels_of(1, 0).count, 640 * 350);
-    putpixel(0, 0, 2);  // the viewport is the whole screen again
+    putpixel(0, 0, 2); // the viewport is the whole screen again
     EXPECT_EQ(platform::raw_pixel(0, 0, 0), 2);
 }
 
@@ -103,7 +102,8 @@ TEST(GraphicsModeTest, ClosegraphEndsGraphicsAndKeepsThePicture)
 TEST(GraphicsModeTest, RegisteringTheDriverAndFontsAlwaysSucceeds)
 {
     EXPECT_GE(registerbgidriver(BgiDriver::EGAVGA), 0);
-    for (const BgiFont font : { BgiFont::GOTHIC, BgiFont::SANS_SERIF, BgiFont::TRIPLEX, BgiFont::SMALL })
+    for (const BgiFont font :
+        { BgiFont::GOTHIC, BgiFont::SANS_SERIF, BgiFont::TRIPLEX, BgiFont::SMALL })
         EXPECT_GE(registerfarbgifont(font), 0);
 }
 
@@ -126,6 +126,25 @@ TEST_F(ViewportTest, CoordinatesAreRelativeToTheViewportAndDrawingIsClipped)
         ..aaaaa.
         ....a...
         ........)"));
+}
+
+TEST_F(ViewportTest, GetviewsettingsGivesTheViewportInForce)
+{
+    viewporttype viewport {};
+    getviewsettings(&viewport);
+    EXPECT_EQ(viewport.left, 0);
+    EXPECT_EQ(viewport.right, getmaxx());
+    EXPECT_EQ(viewport.bottom, getmaxy());
+    setviewport(2, 1, 6, 3, 0);
+    getviewsettings(&viewport);
+    EXPECT_EQ(viewport.left, 2);
+    EXPECT_EQ(viewport.top, 1);
+    EXPECT_EQ(viewport.right, 6);
+    EXPECT_EQ(viewport.bottom, 3);
+    EXPECT_EQ(viewport.clip, 0);
+    setviewport(-1, 0, 6, 3, 1);
+    getviewsettings(&viewport);
+    EXPECT_EQ(viewport.left, 2) << "a refused viewport changes nothing";
 }
 
 TEST_F(ViewportTest, WithoutClippingTheViewportOnlyMovesTheOrigin)

@@ -1,0 +1,154 @@
+#include "map/zoom_view.h"
+
+#include "map/coastline_file.h"
+#include "map/map_window.h"
+#include "map/satellite_view.h"
+#include "platform/keyboard.h"
+#include "print/screen_dump.h"
+#include "screen/data_panel.h"
+#include "screen/screen_layout.h"
+#include "state/current_satellite.h"
+#include "state/shared_state.h"
+#include "state/time_base.h"
+
+#include <cstdint>
+
+namespace {
+
+constexpr std::int16_t SHOW_COLOR = 14;
+constexpr std::int16_t ERASE_COLOR = 0;
+constexpr int RECENTRED_TEXT_COLOR = 4;
+constexpr unsigned MARKER_SHOWN_MS = 250;
+constexpr unsigned VALUES_SHOWN_MS = 1000;
+constexpr int KEY_PRINT = platform::SCAN_F1 + 5; // F6's scan code, also "@"
+
+enum class Pass { GO_ON, LEAVE };
+
+SatelliteView& selected_view()
+{
+    SatelliteTable& table = state().satellites;
+    return table.view[static_cast<std::size_t>(table.selected)];
+}
+
+bool selected_refused()
+{
+    const SatelliteTable& table = state().satellites;
+    return table.fix[static_cast<std::size_t>(table.selected)].refused;
+}
+
+void restart_every_track()
+{
+    SatelliteTable& table = state().satellites;
+    for (int i = 1; i <= table.count; ++i)
+        table.view[static_cast<std::size_t>(i)].track_started = 0;
+}
+
+// The selected satellite computed (and with draw = 1 plotted) at the clock.
+void compute_selected(std::int16_t draw)
+{
+    SatelliteTable& table = state().satellites;
+    table.current = table.selected;
+    load_current_elements(table.selected);
+    plot_satellite(draw);
+}
+
+void enter()
+{
+    SharedState& s = state();
+    s.display_mode = MODE_ZOOM;
+    draw_clock(ERASE_COLOR);
+    restart_every_track();
+    s.coastlines.active_coastline = s.coastlines.zoom_coastline;
+    s.satellites.current = s.satellites.selected;
+    read_clock();
+    compute_selected(0);
+    // A satellite the model refuses is centred on its own last position (the middle of the
+    // world before it has one), not on the point another satellite left in the look angles.
+    const SatelliteView& view = selected_view();
+    if (!selected_refused())
+        set_zoom_bounds(s.look_angles.latitude, s.look_angles.longitude);
+    else if (view.placed)
+        set_zoom_bounds(static_cast<double>(view.lat), static_cast<double>(view.lon));
+    else
+        set_zoom_bounds(0.0, 0.0);
+    use_map_image(SHOW_FRAME);
+    draw_legend(LEGEND_ZOOM);
+    s.satellites.current = s.satellites.selected;
+    selected_view().track_started = 0;
+    draw_coastlines();
+    draw_graticule(ZOOM_GRATICULE.line_step, ZOOM_GRATICULE.dot_step, ZOOM_GRATICULE.label_every);
+    draw_panel_labels();
+    draw_clock(SHOW_COLOR);
+    set_text_color(SHOW_COLOR);
+}
+
+void leave()
+{
+    draw_clock(ERASE_COLOR);
+    clear_value_row();
+    set_text_color(ERASE_COLOR);
+    draw_panel_values(ERASE_COLOR);
+    reset_world_view();
+    draw_legend(LEGEND_MAIN);
+}
+
+// The printout shows the marker; the screen loses it again.
+void print_with_marker()
+{
+    state().satellites.current = state().satellites.selected;
+    draw_marker();
+    dump_screen();
+    restore_marker_background();
+}
+
+void follow_the_satellite()
+{
+    draw_panel_values(ERASE_COLOR);
+    draw_clock(ERASE_COLOR);
+    // Every pass plots an isolated point: the path is a trail of single pixels.
+    selected_view().track_started = 0;
+    read_clock();
+    compute_selected(1);
+    save_marker_background();
+    draw_marker();
+    delay(MARKER_SHOWN_MS);
+    // A refused pass leaves the satellite where it was, so there is nothing to follow.
+    const bool recentre = !selected_refused() && satellite_outside_view();
+    if (recentre) {
+        recentre_zoom_view();
+        draw_legend(LEGEND_ZOOM);
+        set_text_color(RECENTRED_TEXT_COLOR);
+    }
+    draw_clock(SHOW_COLOR);
+    draw_panel_values(SHOW_COLOR);
+    delay(VALUES_SHOWN_MS);
+    // After a re-centre the redraw took the marker away and the saved block is of the old
+    // picture.
+    if (!recentre)
+        restore_marker_background();
+}
+
+Pass run_pass()
+{
+    if (kbhit() == 0) {
+        follow_the_satellite();
+        return Pass::GO_ON;
+    }
+    // One byte a pass: an extended key's zero byte is consumed here, its scan code next time.
+    const int key = getch();
+    if (key == platform::KEY_ESC) {
+        leave();
+        return Pass::LEAVE;
+    }
+    if (key == KEY_PRINT)
+        print_with_marker();
+    return Pass::GO_ON;
+}
+
+} // namespace
+
+void run_zoom_view()
+{
+    enter();
+    while (run_pass() == Pass::GO_ON) { }
+}

@@ -1,0 +1,172 @@
+#include "print/screen_dump.h"
+
+#include "platform/console.h"
+#include "platform/graphics.h"
+#include "platform/keyboard.h"
+#include "platform/printer_port.h"
+#include "state/shared_state.h"
+
+#include <array>
+#include <cstdio>
+#include <string>
+
+namespace {
+
+constexpr std::uint8_t ESC = 27;
+constexpr std::uint8_t LINE_FEED = 10;
+constexpr std::uint8_t CARRIAGE_RETURN = 13;
+constexpr std::uint8_t FORM_FEED = 12;
+constexpr std::array<std::uint8_t, 3> SPACING_21_216_INCH { ESC, '3', 21 };
+constexpr std::array<std::uint8_t, 2> SPACING_ONE_SIXTH_INCH { ESC, '2' };
+constexpr int LEADING_LINE_FEEDS = 10;
+constexpr int STRIP_WIDTH_PX = 8;
+
+// The bit-image command of a strip line: ESC "*", the density, the columns (low, high byte).
+constexpr std::array<std::uint8_t, 5> STRIP_COMMAND_640X480 { ESC, '*', 4, 48, 2 }; // 560 at 80 dpi
+constexpr std::array<std::uint8_t, 5> STRIP_COMMAND_640X350 { ESC, '*', 0, 174,
+    1 }; // 430 at 60 dpi
+constexpr std::int16_t MODE_640X480 = 2;
+
+constexpr int PAPER_COLOR_BLACK = 0;
+constexpr int PAPER_COLOR_BLUE = 1;
+
+constexpr int MESSAGE_BAND_BOTTOM = 20;
+constexpr int MESSAGE_X = 10;
+constexpr int MESSAGE_Y = 5;
+constexpr int MESSAGE_COLOR = 12;
+constexpr int MESSAGE_SIZE = 5;
+constexpr unsigned MESSAGE_SHOWN_MS = 2000;
+constexpr const char* TWO_BEEPS = "\a\a";
+
+bool prints_as_dot(int color)
+{
+    return color != PAPER_COLOR_BLACK && color != PAPER_COLOR_BLUE;
+}
+
+// The active page as it is on the screen, whatever viewport is in force, one byte a pixel.
+class ActivePage {
+public:
+    ActivePage()
+    {
+        getviewsettings(&viewport_);
+        width_ = getmaxx() + 1;
+        pixels_.resize(imagesize(0, 0, getmaxx(), getmaxy()));
+        getimage(-viewport_.left, -viewport_.top, getmaxx() - viewport_.left,
+            getmaxy() - viewport_.top, pixels_.data());
+    }
+
+    int color(int x, int y) const
+    {
+        return pixels_[IMAGE_HEADER + static_cast<std::size_t>(y * width_ + x)];
+    }
+
+private:
+    static constexpr std::size_t IMAGE_HEADER = 4;
+    viewporttype viewport_ {};
+    int width_ = 0;
+    std::vector<std::uint8_t> pixels_;
+};
+
+std::vector<std::uint8_t> strip_of(const ActivePage& page, int x)
+{
+    const ScreenSetup& screen = state().screen;
+    const auto& command
+        = screen.graphics_mode == MODE_640X480 ? STRIP_COMMAND_640X480 : STRIP_COMMAND_640X350;
+    std::vector<std::uint8_t> line(command.begin(), command.end());
+    line.resize(line.size() + STRIP_MARGIN, 0);
+    for (int y = 0; y <= screen.max_y; ++y) {
+        std::uint8_t column = 0;
+        for (int k = 0; k < STRIP_WIDTH_PX; ++k) {
+            column = static_cast<std::uint8_t>(column << 1);
+            if (x - k >= 0 && prints_as_dot(page.color(x - k, y)))
+                column |= 1;
+        }
+        line.push_back(column);
+    }
+    line.push_back(0);
+    return line;
+}
+
+// Sends bytes until the printer refuses one; false then.
+template <typename Bytes> bool send(const Bytes& bytes)
+{
+    for (const std::uint8_t byte : bytes)
+        if (!platform::printer_send(byte))
+            return false;
+    return true;
+}
+
+bool send_byte(std::uint8_t byte)
+{
+    return platform::printer_send(byte);
+}
+
+// The message over the top band of the screen for a moment; the band is put back after it.
+void report_printer_stopped()
+{
+    std::fprintf(stderr, "tarvik: %s\n", std::string(PRINTER_STOPPED_MESSAGE).c_str());
+    std::fflush(stderr);
+    viewporttype viewport {};
+    getviewsettings(&viewport);
+    setviewport(0, 0, getmaxx(), getmaxy(), 1);
+    std::vector<std::uint8_t> band(imagesize(0, 0, getmaxx(), MESSAGE_BAND_BOTTOM));
+    getimage(0, 0, getmaxx(), MESSAGE_BAND_BOTTOM, band.data());
+    const int color = getcolor();
+    const int right = getmaxx();
+    const std::array<int, 10> band_shape { 0, 0, right, 0, right, MESSAGE_BAND_BOTTOM, 0,
+        MESSAGE_BAND_BOTTOM, 0, 0 };
+    setcolor(0);
+    setfillstyle(SOLID_FILL, 0);
+    fillpoly(static_cast<int>(band_shape.size() / 2), band_shape.data());
+    setcolor(MESSAGE_COLOR);
+    settextstyle(SMALL_FONT, HORIZ_DIR, MESSAGE_SIZE);
+    settextjustify(LEFT_TEXT, TOP_TEXT);
+    outtextxy(MESSAGE_X, MESSAGE_Y, std::string(PRINTER_STOPPED_MESSAGE).c_str());
+    platform::console_write(TWO_BEEPS);
+    delay(MESSAGE_SHOWN_MS);
+    putimage(0, 0, band.data(), COPY_PUT);
+    setcolor(color);
+    setviewport(viewport.left, viewport.top, viewport.right, viewport.bottom, viewport.clip);
+}
+
+// The dump's bytes in order; false as soon as the printer refuses one.
+bool send_dump()
+{
+    const ActivePage page;
+    if (!send(SPACING_21_216_INCH))
+        return false;
+    for (int i = 0; i < LEADING_LINE_FEEDS; ++i)
+        if (!send_byte(LINE_FEED))
+            return false;
+    bool stopped_by_key = false;
+    for (int x = state().screen.max_x; x >= STRIP_WIDTH_PX - 1; x -= STRIP_WIDTH_PX) {
+        if (kbhit() != 0) {
+            if (!send(SPACING_ONE_SIXTH_INCH))
+                return false;
+            // Only one byte: a function key's scan code stays waiting for the caller.
+            getch();
+            stopped_by_key = true;
+            break;
+        }
+        if (!send(strip_of(page, x)) || !send_byte(CARRIAGE_RETURN) || !send_byte(LINE_FEED))
+            return false;
+    }
+    if (!stopped_by_key && !send(SPACING_ONE_SIXTH_INCH))
+        return false;
+    return send_byte(FORM_FEED);
+}
+
+} // namespace
+
+std::vector<std::uint8_t> strip_line(int x)
+{
+    return strip_of(ActivePage {}, x);
+}
+
+void dump_screen()
+{
+    const bool printed = send_dump();
+    platform::printer_end_job();
+    if (!printed)
+        report_printer_stopped();
+}
