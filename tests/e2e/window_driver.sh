@@ -2,10 +2,13 @@
 # Runs inside xvfb-run for the program's window test: starts tarvik in the working directory,
 # waits for its window, opens the help screen with a real F1, grabs the screen once the help
 # title shows, leaves help with Esc and ends the program with End.
-# Usage: window_driver.sh TARVIK WORK_DIR
+# In mode "zoom" it opens the zoom view with F2 instead and writes to cpu.txt the clock ticks
+# of processor time tarvik used in five seconds of it, then leaves it with Esc.
+# Usage: window_driver.sh TARVIK WORK_DIR [help|zoom]
 set -u
 tarvik=$1
 work=$2
+mode=${3:-help}
 cd "$work" || exit 1
 "$tarvik" --scale 1 >"$work/out.txt" 2>"$work/err.txt" &
 pid=$!
@@ -16,6 +19,29 @@ window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Tarvik$' | head
 [ -n "$window" ] || fail "no window named Tarvik"
 xdotool windowfocus --sync "$window"
 xdotool getwindowgeometry --shell "$window" >"$work/geometry.txt"
+
+# utime + stime of the process, in clock ticks.
+cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$pid/stat"; }
+
+if [ "$mode" = zoom ]; then
+  xdotool key F2
+  sleep 2
+  before=$(cpu_ticks)
+  sleep 5
+  after=$(cpu_ticks)
+  echo "$((after - before)) $(getconf CLK_TCK)" >"$work/cpu.txt"
+  xdotool key Escape
+  xdotool key End
+  i=0
+  while kill -0 $pid 2>/dev/null; do
+    i=$((i + 1))
+    [ $i -gt 200 ] && fail "tarvik did not end after End"
+    sleep 0.1
+  done
+  wait $pid
+  echo "tarvik status $?"
+  exit 0
+fi
 xdotool key F1
 # Only the help screen has its light blue border at the left edge of the window, at x = 1.
 eval "$(grep -E '^(X|Y)=' "$work/geometry.txt")"

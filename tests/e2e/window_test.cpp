@@ -22,19 +22,26 @@ std::map<std::string, int> window_geometry(const std::string& text)
     return values;
 }
 
+// Runs window_driver.sh in the mode on a virtual display, in the run's directory.
+ProgramResult drive_window(SampleRun& run, const char* mode)
+{
+    ProgramRequest request;
+    request.binary = "/usr/bin/xvfb-run";
+    request.args = { "-a", "-s", "-screen 0 800x600x24", "sh",
+        TARVIK_SOURCE_DIR "/tests/e2e/window_driver.sh", TARVIK_BINARY, run.dir().path().string(),
+        mode };
+    request.environment = { { "SDL_VIDEODRIVER", std::nullopt }, { "SDL_AUDIODRIVER", "dummy" },
+        { "ASAN_OPTIONS", "detect_leaks=0" } };
+    request.timeout = std::chrono::seconds(90);
+    return run_program(request);
+}
+
 TEST(ProgramWindow, F1ShowsHelpInTheWindowAndEndSaysGoodbye)
 {
     if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "xvfb-run is not installed";
     SampleRun run;
-    ProgramRequest request;
-    request.binary = "/usr/bin/xvfb-run";
-    request.args = { "-a", "-s", "-screen 0 800x600x24", "sh",
-        TARVIK_SOURCE_DIR "/tests/e2e/window_driver.sh", TARVIK_BINARY, run.dir().path().string() };
-    request.environment = { { "SDL_VIDEODRIVER", std::nullopt }, { "SDL_AUDIODRIVER", "dummy" },
-        { "ASAN_OPTIONS", "detect_leaks=0" } };
-    request.timeout = std::chrono::seconds(90);
-    const ProgramResult driver = run_program(request);
+    const ProgramResult driver = drive_window(run, "help");
     ASSERT_EQ(driver.status, 0) << driver.err;
     EXPECT_NE(driver.out.find("tarvik status 0"), std::string::npos) << driver.out;
     EXPECT_EQ(run.dir().read("out.txt"), FAREWELL);
@@ -46,6 +53,29 @@ TEST(ProgramWindow, F1ShowsHelpInTheWindowAndEndSaysGoodbye)
     ASSERT_GE(screen.width, geometry["X"] + help.width);
     ASSERT_GE(screen.height, geometry["Y"] + help.height);
     EXPECT_TRUE(same_pixels(screen, geometry["X"], geometry["Y"], help, 0, 0, help.width, help.height));
+}
+
+TEST(ProgramWindow, TheZoomViewWaitsWithoutUsingTheProcessor)
+{
+    // Between its passes the view only waits: in five seconds of it the program may use less
+    // than 2% of a core.
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "xvfb-run is not installed";
+    SampleRun run;
+    const ProgramResult driver = drive_window(run, "zoom");
+    ASSERT_EQ(driver.status, 0) << driver.err;
+    EXPECT_NE(driver.out.find("tarvik status 0"), std::string::npos) << driver.out;
+    std::istringstream cpu(run.dir().read("cpu.txt"));
+    long ticks = -1;
+    long ticks_per_second = 0;
+    cpu >> ticks >> ticks_per_second;
+    ASSERT_GT(ticks_per_second, 0);
+    ASSERT_GE(ticks, 0);
+    constexpr double MEASURED_S = 5.0;
+    constexpr double MOST_OF_A_CORE = 0.02;
+    EXPECT_LT(static_cast<double>(ticks) / static_cast<double>(ticks_per_second) / MEASURED_S,
+        MOST_OF_A_CORE)
+        << ticks << " ticks";
 }
 
 } // namespace
