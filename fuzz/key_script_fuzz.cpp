@@ -16,7 +16,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto result = platform::parse_key_script(text);
     if (const auto* error = std::get_if<platform::KeyScriptError>(&result)) {
         const auto lines = 1 + std::count(text.begin(), text.end(), '\n');
-        if (error->line < 1 || error->line > lines || error->item.empty() || error->reason.empty())
+        // Only a NUL byte, which is no item, is reported without one.
+        const bool names_an_item
+            = !error->item.empty() || text.find('\0') != std::string_view::npos;
+        if (error->line < 1 || error->line > lines || !names_an_item || error->reason.empty())
             std::abort();
         return 0;
     }

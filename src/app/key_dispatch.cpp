@@ -74,10 +74,31 @@ void move_selection(Step step)
     draw_satellite_list();
 }
 
+// The keys that act on a satellite; with none loaded they do nothing.
+bool acts_on_a_satellite(int key)
+{
+    switch (key) {
+    case KEY_F2:
+    case KEY_F3:
+    case KEY_F4:
+    case KEY_F5:
+    case KEY_UP:
+    case KEY_DOWN:
+    case KEY_SHIFT_F3:
+    case KEY_SHIFT_F4:
+    case KEY_CTRL_F4:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 void dispatch_key(int key)
 {
+    if (state().satellites.count == 0 && acts_on_a_satellite(key))
+        return;
     switch (key) {
     case KEY_F1:
         show_help();

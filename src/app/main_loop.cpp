@@ -28,6 +28,8 @@ constexpr const char* COARSE_COASTLINE = "MWDB5.CCI";
 constexpr const char* WORLD_DETAILED_OPEN_FAILED = "**  Could not open mwdb3.all **";
 constexpr const char* WORLD_COARSE_OPEN_FAILED = "**  Could not open mwdb5.cci **";
 constexpr const char* ZOOM_OPEN_FAILED = "** Could not open mwdb3.all **";
+constexpr const char* NO_ELEMENT_SETS_MESSAGE
+    = "tarvik: tarv.dat holds no element sets: there is no satellite to follow\n";
 constexpr const char* FAREWELL = "Terminating   T a r v i k.   Have a nice day!";
 
 constexpr unsigned TRACKING_PAUSE_MS = 1000;
@@ -90,6 +92,10 @@ void start_up()
     s.coastlines.zoom_coastline = open_coastline(DETAILED_COASTLINE, ZOOM_OPEN_FAILED);
 
     load_element_file();
+    if (s.satellites.count == 0) {
+        std::fputs(NO_ELEMENT_SETS_MESSAGE, stderr);
+        std::fflush(stderr);
+    }
     load_station();
     compute_map_scale();
     s.coastlines.active_coastline = s.coastlines.world_coastline;

@@ -68,7 +68,7 @@ std::string row_of(int satellite, std::int16_t status)
     row += ',';
     row += std::to_string(satellite);
     row += ',';
-    append_text(row, s.satellites.elements[static_cast<std::size_t>(satellite)].name);
+    append_text(row, printable(s.satellites.elements[static_cast<std::size_t>(satellite)].name));
     row += ',';
     row += std::to_string(status);
     for (const double value : { look.latitude, look.longitude, look.azimuth, look.elevation,

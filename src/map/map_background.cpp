@@ -40,15 +40,20 @@ void prepare_map_background()
         draw_title();
         draw_menu_bar(LEGEND_MAIN);
         draw_satellite_list();
-        use_map_image(SHOW_WORLD);
-        return;
+        if (use_map_image(SHOW_WORLD))
+            return;
+        // A damaged image is reported, then made again, so that the next start is right.
     }
     draw_initial_screen();
     use_map_image(CAPTURE_FRAME);
+    const long records_before = coastline_records_read();
     draw_coastlines();
+    const bool map_drawn = coastline_records_read() > records_before;
     draw_graticule(
         WORLD_GRATICULE.line_step, WORLD_GRATICULE.dot_step, WORLD_GRATICULE.label_every);
-    use_map_image(CAPTURE_WORLD);
+    // Without coastlines there is no map worth keeping: the next start draws it again.
+    if (map_drawn)
+        use_map_image(CAPTURE_WORLD);
 }
 
 void reset_world_view()

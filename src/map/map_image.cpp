@@ -29,15 +29,15 @@ void report(const char* format, std::int16_t status)
 
 } // namespace
 
-void use_map_image(std::int16_t action)
+bool use_map_image(std::int16_t action)
 {
     if (const std::int16_t status = pcxSetDisplay(state().screen.pcx_display); status != PCX_OK) {
         report(SET_DISPLAY_ERROR, status);
-        return;
+        return false;
     }
     if (const std::int16_t status = pcxSetMode(PCX_MODE_GRAPHICS); status != PCX_OK) {
         report(SET_MODE_ERROR, status);
-        return;
+        return false;
     }
     const MapWindow& map = state().map;
     const int top = map.origin_y - AREA_ABOVE_PX;
@@ -47,18 +47,20 @@ void use_map_image(std::int16_t action)
     case CAPTURE_WORLD:
     case CAPTURE_FRAME:
         // A failed capture is not reported: the next start finds the image missing or damaged.
-        pcxFileCapture(action == CAPTURE_WORLD ? WORLD_IMAGE_FILE : FRAME_IMAGE_FILE, AREA_LEFT_X,
-            top, right, bottom, IMAGE_PAGE);
-        break;
+        return pcxFileCapture(action == CAPTURE_WORLD ? WORLD_IMAGE_FILE : FRAME_IMAGE_FILE,
+                   AREA_LEFT_X, top, right, bottom, IMAGE_PAGE)
+            == PCX_OK;
     case SHOW_WORLD:
     case SHOW_FRAME:
         if (const std::int16_t status
             = pcxFileDisplay(action == SHOW_WORLD ? WORLD_IMAGE_FILE : FRAME_IMAGE_FILE,
                 AREA_LEFT_X, top, IMAGE_PAGE);
-            status != PCX_OK)
+            status != PCX_OK) {
             report(FILE_DISPLAY_ERROR, status);
-        break;
+            return false;
+        }
+        return true;
     default:
-        break;
+        return false;
     }
 }

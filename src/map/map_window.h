@@ -29,7 +29,7 @@ enum MapImageAction : std::int16_t {
 };
 
 struct MapPoint {
-    std::int16_t x = 0;  // pixels from the window origin
+    std::int16_t x = 0; // pixels from the window origin
     std::int16_t y = 0;
 };
 
@@ -40,6 +40,12 @@ void set_zoom_bounds(double lat_deg, double lon_deg);
 bool satellite_outside_view();
 void reset_world_view();
 void recentre_zoom_view();
-void use_map_image(std::int16_t action);
+// Shows or stores one of the two images; false (reported where the display failed) when it
+// could not be done.
+bool use_map_image(std::int16_t action);
+// The title, legend 1, the satellite list and the world map: shown from the stored world image
+// when both images exist and it can be shown; otherwise drawn from the world coastlines, and
+// both images stored again when the coastline file held records (so that a missing or empty
+// file never leaves an empty map stored for good).
 void prepare_map_background();
 void draw_graticule(std::int16_t line_step, std::int16_t dot_step, std::int16_t label_every);

@@ -129,15 +129,16 @@ std::string ctime(std::int64_t seconds)
     return buffer;
 }
 
-void apply_tz_setting(std::string_view assignment)
+bool apply_tz_setting(std::string_view assignment)
 {
-    const auto equals = assignment.find('=');
-    if (equals == std::string_view::npos)
-        return;
-    const std::string name(assignment.substr(0, equals));
-    const std::string value(assignment.substr(equals + 1));
-    ::setenv(name.c_str(), value.c_str(), 1);
+    // Only the time zone: a file must not be able to set PATH, LD_PRELOAD or the like for the
+    // programs that this one starts.
+    if (!assignment.starts_with(TZ_ASSIGNMENT_PREFIX))
+        return false;
+    const std::string value(assignment.substr(TZ_ASSIGNMENT_PREFIX.size()));
+    ::setenv("TZ", value.c_str(), 1);
     ::tzset();
+    return true;
 }
 
 } // namespace platform

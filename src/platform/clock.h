@@ -23,8 +23,10 @@ std::string ctime(std::int64_t seconds);
 // 1970, or nothing when the text is not one or names no real date.
 std::optional<std::int64_t> parse_iso8601_utc(std::string_view text);
 
-// Puts an assignment "TZ=value" into the environment and applies it (tzset). A text without
-// '=' changes nothing.
-void apply_tz_setting(std::string_view assignment);
+inline constexpr std::string_view TZ_ASSIGNMENT_PREFIX = "TZ=";
+
+// Puts an assignment "TZ=value" into the environment and applies it (tzset); true when done. A
+// text that does not assign TZ changes nothing and gives false.
+bool apply_tz_setting(std::string_view assignment);
 
 } // namespace platform

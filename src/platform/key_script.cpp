@@ -2,6 +2,7 @@
 
 #include "platform/keyboard.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -16,6 +17,7 @@ constexpr std::string_view SNAP_PREFIX = "snap:";
 constexpr double MS_PER_S = 1000.0;
 // Longer waits would only overflow the timeline; no run needs more than a few years.
 constexpr double MAX_WAIT_S = 1.0e9;
+constexpr std::string_view UTF8_BYTE_ORDER_MARK = "\xEF\xBB\xBF";
 // The whole script may last no longer than one wait: its times, in microseconds on the
 // virtual clock, stay far inside 64 bits.
 constexpr std::int64_t MAX_SCRIPT_MS = 1'000'000'000'000;
@@ -233,11 +235,21 @@ std::string key_bytes_for_name(std::string_view name)
 
 std::variant<KeyScript, KeyScriptError> parse_key_script(std::string_view text)
 {
+    // A byte-order mark that an editor put first is no item.
+    if (text.starts_with(UTF8_BYTE_ORDER_MARK))
+        text.remove_prefix(UTF8_BYTE_ORDER_MARK.size());
+    if (const std::size_t nul = text.find('\0'); nul != std::string_view::npos) {
+        const auto line
+            = 1 + std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(nul), '\n');
+        return KeyScriptError { static_cast<int>(line), "", "a NUL byte: a key script is text" };
+    }
     return Parser(text).run();
 }
 
 std::string describe(const KeyScriptError& error)
 {
+    if (error.item.empty())
+        return "line " + std::to_string(error.line) + ": " + error.reason;
     return "line " + std::to_string(error.line) + ": item \"" + error.item + "\": " + error.reason;
 }
 

@@ -1,6 +1,7 @@
 #include "state/current_satellite.h"
 
 #include "orbit/propagation.h"
+#include "state/messages.h"
 #include "state/shared_state.h"
 
 #include <array>
@@ -54,12 +55,13 @@ void report_once(std::size_t slot, const ElementSet& elements, const Propagation
     if (result.refusal == Refusal::BEFORE_EPOCH_YEAR || reported[slot])
         return;
     reported[slot] = true;
+    const std::string name = printable(state().satellites.elements[slot].name);
     if (result.refusal == Refusal::MEAN_MOTION) {
-        const ElementSet& named = state().satellites.elements[slot];
-        std::fprintf(stderr, MEAN_MOTION_MESSAGE, static_cast<int>(slot), named.name.c_str(),
+        std::fprintf(stderr, MEAN_MOTION_MESSAGE, static_cast<int>(slot), name.c_str(),
             elements.mean_motion);
         return;
     }
+    std::fprintf(stderr, DAMAGED_SET_MESSAGE, static_cast<int>(slot), name.c_str());
     std::fputs(result.diagnostic.c_str(), stderr);
 }
 

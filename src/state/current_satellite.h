@@ -6,10 +6,13 @@
 
 #include <cstdint>
 
-// Written on standard error the first time the model refuses a satellite's element set.
+// Written on standard error the first time the model refuses a satellite's element set: the
+// mean motion names the satellite itself; the model's other diagnostics follow a line that does.
 inline constexpr const char* MEAN_MOTION_MESSAGE
     = "Satellite %d (%s): mean motion %f revolutions per day is not positive; "
       "its position is not computed.\n";
+inline constexpr const char* DAMAGED_SET_MESSAGE
+    = "Satellite %d (%s): its element set gives no position; its position is not computed.\n";
 
 inline constexpr double IN_RANGE_MIN_ELEVATION = -2.0; // degrees
 inline constexpr double IN_RANGE_MIN_INCLINATION = 60.0; // degrees

@@ -35,3 +35,14 @@ bool messages_redirected()
 {
     return redirected;
 }
+
+std::string printable(std::string_view text)
+{
+    constexpr char FIRST_PRINTABLE = 32;
+    constexpr char DELETE = 127;
+    std::string out(text);
+    for (char& c : out)
+        if ((c >= 0 && c < FIRST_PRINTABLE) || c == DELETE)
+            c = '?';
+    return out;
+}

@@ -2,6 +2,7 @@
 // How the program reports: a message written to standard output (over the graphics screen while
 // graphics is on), usually followed by a wait for one key.
 
+#include <string>
 #include <string_view>
 
 // Writes a message where the program's messages go: standard output and the screen, or only
@@ -14,3 +15,7 @@ void show_message_and_wait(std::string_view text);
 // Sends later messages to standard error only.
 void redirect_messages_to_stderr(bool redirect);
 bool messages_redirected();
+
+// The text with each control character (below 32, and 127) written as "?", for a terminal: a
+// satellite name with an ESC in it must not drive the user's terminal. Files keep their bytes.
+std::string printable(std::string_view text);

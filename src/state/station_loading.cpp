@@ -7,6 +7,7 @@
 #include "state/shared_state.h"
 
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 
@@ -77,5 +78,8 @@ void load_station()
         if (const auto item = items.next())
             station.tz_setting = item->substr(0, TZ_SETTING_LIMIT_CHARS);
     }
-    platform::apply_tz_setting(station.tz_setting);
+    if (!platform::apply_tz_setting(station.tz_setting) && !station.tz_setting.empty()) {
+        std::fprintf(stderr, NOT_A_TZ_SETTING_WARNING, printable(station.tz_setting).c_str());
+        std::fflush(stderr);
+    }
 }

@@ -48,6 +48,17 @@ TEST_F(PositionsCommandLine, PrintsTheTableAndNothingElse)
     EXPECT_NE(r.out.find(GOES_16_ROW), std::string::npos) << r.out;
 }
 
+TEST_F(PositionsCommandLine, ControlCharactersInNamesReachTheTerminalAsQuestionMarks)
+{
+    const std::string sample = file_bytes(SAMPLE_DIR + "tarv.dat");
+    dir.write("tarv.dat", "BAD\x1b[2J\a" + sample.substr(sample.find('\n')));
+    const ProgramResult r
+        = run_tarvik({ "--positions", "--clock", "2018-01-21T00:00:00Z" }, dir.path());
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.out.find(",1,BAD?[2J?,0,"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find('\x1b'), std::string::npos);
+}
+
 TEST_F(PositionsCommandLine, SeveralInstants)
 {
     const ProgramResult r = run_tarvik(

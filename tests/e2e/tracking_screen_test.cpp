@@ -115,7 +115,7 @@ TEST(TrackingScreen, StoredImagesOpenInAnIndependentPcxReaderWithTheScreensPixel
     }
 }
 
-TEST(TrackingScreen, ADamagedWorldImageIsReportedAndTheProgramGoesOn)
+TEST(TrackingScreen, ADamagedWorldImageIsReportedAndMadeAgain)
 {
     std::string header(128, '\0');
     header[0] = 10;
@@ -151,11 +151,48 @@ TEST(TrackingScreen, ADamagedWorldImageIsReportedAndTheProgramGoesOn)
         SCOPED_TRACE(c.why);
         SampleRun run;
         ASSERT_EQ(run.run("End").status, 0); // makes both images
+        const std::string good = run.dir().read("map1.bd");
         run.dir().write("map1.bd", c.bytes);
         const ProgramResult result = run.run("wait:1.5 End");
         EXPECT_EQ(result.status, 0);
         EXPECT_EQ(result.out.rfind("pcxFileDisplay error: ", 0), 0U) << result.out;
         EXPECT_NE(result.out.find(FAREWELL), std::string::npos);
+        EXPECT_EQ(run.dir().read("map1.bd"), good) << "the image is stored afresh";
+        const ProgramResult next = run.run("End");
+        EXPECT_EQ(next.out, FAREWELL) << "the next start shows it without an error";
+    }
+}
+
+TEST(TrackingScreen, WithoutCoastlinesNoEmptyMapIsStored)
+{
+    struct Case {
+        const char* why;
+        bool directory; // a folder in the file's place, else no file at all (or an empty one)
+        bool empty;
+    };
+    const std::array<Case, 3> cases { {
+        { "missing", false, false },
+        { "empty", false, true },
+        { "a folder", true, false },
+    } };
+    SampleRun reference;
+    ASSERT_EQ(reference.run("End").status, 0);
+    const std::string good = reference.dir().read("map1.bd");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        SampleRun run;
+        std::filesystem::remove(run.dir().path() / "MWDB5.CCI");
+        if (c.directory)
+            std::filesystem::create_directory(run.dir().path() / "MWDB5.CCI");
+        if (c.empty)
+            run.dir().write("MWDB5.CCI", "");
+        const ProgramResult without = run.run("\" \" wait:1.5 End");
+        EXPECT_EQ(without.status, 0) << without.err;
+        EXPECT_FALSE(std::filesystem::exists(run.dir().path() / "map1.bd"));
+        std::filesystem::remove_all(run.dir().path() / "MWDB5.CCI");
+        run.dir().write("MWDB5.CCI", sample_file("MWDB5.CCI"));
+        ASSERT_EQ(run.run("End").status, 0);
+        EXPECT_EQ(run.dir().read("map1.bd"), good) << "drawn and stored once the data is back";
     }
 }
 
@@ -244,6 +281,23 @@ TEST(TrackingScreen, ShiftF5WithScanOffShowsTheAlarmStateWithoutTheBox)
     EXPECT_GT(count_color(alarm, 549, 318, 630, 332, 3), 20);
     const PngImage scan = run.snap("scan.png");
     EXPECT_GT(count_color(scan, 544, 315, 632, 315, 14), 80);
+}
+
+TEST(TrackingScreen, WithoutSatellitesTheKeysThatActOnOneDoNothing)
+{
+    SampleRun plain;
+    plain.dir().write("tarv.dat", "");
+    const ProgramResult quiet = plain.run("wait:2.5 snap:plain.png End");
+    ASSERT_EQ(quiet.status, 0) << quiet.err;
+    EXPECT_NE(quiet.err.find("tarv.dat holds no element sets"), std::string::npos) << quiet.err;
+    SampleRun run;
+    run.dir().write("tarv.dat", "");
+    const ProgramResult result = run.run("Up Down F5 F2 S-F4 F4 wait:2.5 snap:keys.png End");
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.err.find("Satellite"), std::string::npos) << result.err;
+    const PngImage a = plain.snap("plain.png");
+    const PngImage b = run.snap("keys.png");
+    EXPECT_TRUE(same_pixels(a, 0, 0, b, 0, 0, a.width, a.height));
 }
 
 // The record with its epoch year (columns 19 and 20 of the first element line) replaced.

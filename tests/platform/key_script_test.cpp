@@ -74,14 +74,22 @@ TEST(KeyScriptTest, GoodScriptsGiveTheirKeysAndTimes)
 
 struct BadCase {
     const char* why;
-    const char* script;
+    std::string script;
     int line;
     const char* item;
 };
 
 TEST(KeyScriptTest, BadScriptsNameTheLineAndItem)
 {
-    const std::array<BadCase, 12> cases = { {
+    std::string with_nul = "Esc\nwait:1 \"a";
+    with_nul += '\0';
+    with_nul += "b\" Enter";
+    std::string ten_thousand_long_waits;
+    for (int i = 0; i < 1001; ++i)
+        ten_thousand_long_waits += "wait:1000000 ";
+    const std::array<BadCase, 14> cases = { {
+        { "a NUL byte is reported as such, on its line", with_nul, 2, "" },
+        { "the waits may not add up past 1e9 seconds", ten_thousand_long_waits, 1, "wait:1000000" },
         { "no F11 on the keyboard", "F1\nF11", 2, "F11" },
         { "no F0", "F0", 1, "F0" },
         { "key names are case-sensitive", "esc", 1, "esc" },
@@ -110,6 +118,16 @@ TEST(KeyScriptTest, ErrorTextNamesLineItemAndReason)
 {
     const KeyScriptError error { 3, "F11", "unknown key name" };
     EXPECT_EQ(platform::describe(error), "line 3: item \"F11\": unknown key name");
+}
+
+TEST(KeyScriptTest, ALeadingByteOrderMarkIsSkipped)
+{
+    const auto result = platform::parse_key_script("\xEF\xBB\xBFwait:5 Esc");
+    ASSERT_TRUE(std::holds_alternative<platform::KeyScript>(result));
+    const platform::KeyScript& script = std::get<platform::KeyScript>(result);
+    ASSERT_EQ(script.items.size(), 1U);
+    EXPECT_EQ(script.items[0].at_ms, 5000);
+    EXPECT_EQ(script.items[0].key_bytes, "\x1b");
 }
 
 TEST(KeyScriptTest, NonAsciiInAStringIsRefused)

@@ -7,6 +7,7 @@
 #include "support/temp_dir.h"
 
 #include <array>
+#include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
@@ -106,6 +107,35 @@ TEST_F(StationFile, HoursFromGmtSetLocalTime)
         EXPECT_EQ(local_hour(NOON_S), c.local_hour_at_noon_gmt);
         EXPECT_EQ(local_hour(NOON_S + 180 * 24 * SECONDS_PER_HOUR), c.local_hour_at_noon_gmt)
             << "the same in July";
+    }
+}
+
+TEST_F(StationFile, OnlyATimeZoneReachesTheEnvironment)
+{
+    struct Case {
+        const char* why;
+        const char* item;
+        const char* variable;
+    };
+    const std::array<Case, 3> cases { {
+        { "a search path for the programs started later", "PATH=/tmp/evil", "PATH" },
+        { "a library loaded into them", "LD_PRELOAD=/tmp/evil.so", "LD_PRELOAD" },
+        { "a look-alike of TZ", "TZX=xxx-9", "TZX" },
+    } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        save_station("Here", 10.0F, 20.0F, 30, -3);
+        load_station();
+        const char* before = std::getenv(c.variable);
+        const std::string kept = before ? before : "(none)";
+        dir.write("nest.dat", std::string("Evil\r\n1\r\n2\r\n3\r\n") + c.item);
+        testing::internal::CaptureStderr();
+        load_station();
+        const std::string warning = testing::internal::GetCapturedStderr();
+        const char* after = std::getenv(c.variable);
+        EXPECT_EQ(after ? std::string(after) : std::string("(none)"), kept);
+        EXPECT_NE(warning.find(std::string(c.item).substr(0, 15)), std::string::npos) << warning;
+        EXPECT_EQ(local_hour(NOON_S), 15) << "the time zone in force stays";
     }
 }
 

@@ -358,9 +358,13 @@ TEST_F(CurrentSatellite, ACorruptElementSetIsReportedOnceAndRefused)
     EXPECT_EQ(second.status, PROPAGATION_REFUSED);
     EXPECT_EQ(first.longitude, UNTOUCHED);
     EXPECT_EQ(first.look.elevation, UNTOUCHED);
-    EXPECT_EQ(messages.find("long yy = nan, xx = nan\n"), 0U) << messages;
+    EXPECT_EQ(messages.find("Satellite 2 (): its element set gives no position; its position is "
+                            "not computed.\nlong yy = nan, xx = nan\n"),
+        0U)
+        << messages;
     EXPECT_NE(messages.find("c[2][1] = nan\n"), std::string::npos) << messages;
-    EXPECT_EQ(messages.find("long yy", 1), std::string::npos) << "reported once: " << messages;
+    EXPECT_EQ(messages.find("long yy", messages.find("long yy") + 1), std::string::npos)
+        << "reported once: " << messages;
 
     forget_propagation_reports();
     testing::internal::CaptureStderr();
@@ -377,7 +381,9 @@ TEST_F(CurrentSatellite, ACorruptStationRefusesTheSelectedSatellite)
     const std::string messages = testing::internal::GetCapturedStderr();
     EXPECT_EQ(selected.status, PROPAGATION_REFUSED);
     EXPECT_EQ(other.status, PROPAGATION_DONE);
-    EXPECT_EQ(messages, "e9, s5 = nan, c5 = nan\n");
+    EXPECT_EQ(messages,
+        "Satellite 1 (): its element set gives no position; its position is not computed.\n"
+        "e9, s5 = nan, c5 = nan\n");
 }
 
 TEST_F(CurrentSatellite, MeanMotionThatIsNotPositiveIsRefusedAndNamed)
@@ -412,13 +418,27 @@ TEST_F(CurrentSatellite, MeanMotionThatIsNotPositiveIsRefusedAndNamed)
     }
 }
 
+TEST_F(CurrentSatellite, ANameWithControlCharactersIsReportedPrintably)
+{
+    state().satellites.elements[1].name = "EVIL\x1b[2J\a";
+    ModelElements e = ELEMENT_TABLE[0].elements;
+    e.mean_motion = 0.0;
+    testing::internal::CaptureStderr();
+    run(e, INSTANTS_S[0], 1, true);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+        "Satellite 1 (EVIL?[2J?): mean motion 0.000000 revolutions per day is not positive; "
+        "its position is not computed.\n");
+}
+
 TEST_F(CurrentSatellite, AnEccentricityOfOneOrMoreIsRefused)
 {
     ModelElements e = ELEMENT_TABLE[0].elements;
     e.eccentricity = 1.5;
     testing::internal::CaptureStderr();
     const Outcome o = run(e, INSTANTS_S[0], 1, true);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "e1 e2 = -1.250000\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+        "Satellite 1 (): its element set gives no position; its position is not computed.\n"
+        "e1 e2 = -1.250000\n");
     EXPECT_EQ(o.status, PROPAGATION_REFUSED);
     EXPECT_EQ(o.latitude, UNTOUCHED);
 }
