@@ -27,11 +27,9 @@ constexpr int TOP_PIN_BIT = 0x80;
 
 constexpr int CHARACTER_WIDTH_720THS = HEAD_UNITS_PER_INCH / 10;
 constexpr int TAB_STOP_720THS = 8 * CHARACTER_WIDTH_720THS;
-// Characters print on a grid of 1/120 inch, the half-dot steps of the draft font: the glyph's 8
-// columns, centred in the character's tenth of an inch, and its 16 rows, so that a capital
-// letter (10 rows) is 1/12 inch tall as on the printer. A pin cannot fire in two neighbouring
-// half-dot columns, so of two glyph pixels side by side only the first is printed: strokes come
-// out one dot wide, as in a printer's own font.
+// A character prints its code page 437 glyph in dots: the 8 columns 1/80 inch apart fill the
+// character's tenth of an inch, the 16 rows stand 1/120 inch apart, so that a capital letter (10
+// rows) is 1/12 inch tall, as the 7 pins of the printer's own capitals are.
 constexpr int GLYPH_COLUMN_SUBPIXELS = PAPER_SUBPIXELS_PER_INCH / 80;
 constexpr int GLYPH_ROW_SUBPIXELS = PAPER_SUBPIXELS_PER_INCH / 120;
 constexpr int GLYPH_ROWS = TALL_CELL_HEIGHT;

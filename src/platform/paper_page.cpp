@@ -100,8 +100,10 @@ void put_dot(PaperPage& page, int x_subpixels, int y_subpixels)
 bool write_paper_png(std::FILE* out, const PaperPage& page)
 {
     assert(page.pixels.size() == static_cast<std::size_t>(PAPER_WIDTH_PX) * PAPER_HEIGHT_PX);
-    return write_palette_png(
-        out, { PAPER_WIDTH_PX, PAPER_HEIGHT_PX, page.pixels.data(), PAPER_COLOURS });
+    // Pages are written again after every job that goes on on them: speed before size.
+    return write_palette_png(out,
+        { PAPER_WIDTH_PX, PAPER_HEIGHT_PX, page.pixels.data(), PAPER_COLOURS,
+            PngCompression::FAST });
 }
 
 } // namespace platform

@@ -18,6 +18,8 @@ bool write_palette_png(std::FILE* out, const PalettePicture& picture)
     image.height = static_cast<png_uint_32>(picture.height);
     image.format = PNG_FORMAT_RGB_COLORMAP;
     image.colormap_entries = static_cast<png_uint_32>(picture.palette.size());
+    if (picture.compression == PngCompression::FAST)
+        image.flags = PNG_IMAGE_FLAG_FAST;
     const bool written
         = png_image_write_to_stdio(&image, out, 0, picture.indexes, picture.width, colormap.data())
         != 0;

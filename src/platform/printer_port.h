@@ -46,7 +46,8 @@ bool printer_ready();
 
 // Sends one byte as part of the job in progress (beginning one if none is). False when the byte
 // was not taken: the destination cannot be reached or has stopped taking bytes; then every
-// further byte of the job is refused too.
+// further byte of the job is refused too, and a caller that stops there still ends the job
+// (printer_end_job) so that the next one starts afresh.
 bool printer_send(std::uint8_t byte);
 
 // Ends the job in progress: its last bytes are delivered, a command is waited for (within the
