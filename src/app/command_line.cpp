@@ -98,6 +98,8 @@ ProgramOptions parse_program_options(const std::vector<std::string>& args)
             platform::usage_error("unknown option " + arg);
         }
     }
+    if (!options.positions && (options.count || options.every_s))
+        platform::usage_error("--count and --every go with --positions");
     return options;
 }
 

@@ -101,6 +101,10 @@ void start_up()
     s.coastlines.active_coastline = s.coastlines.world_coastline;
     prepare_map_background();
     read_clock();
+    if (const auto warning = element_age_warning(s.time_base.now)) {
+        std::fputs(warning->c_str(), stderr);
+        std::fflush(stderr);
+    }
 
     draw_panel_labels();
     set_text_color(14);

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdio>
 #include <iostream>
+#include <optional>
 #include <string>
 
 namespace {
@@ -25,6 +26,8 @@ constexpr int TM_YEAR_BASE = 1900;
 constexpr int TM_MONTH_BASE = 1;
 constexpr std::size_t DOUBLE_TEXT_BYTES = 32;
 constexpr std::size_t UTC_TEXT_BYTES = 40;
+constexpr double SPEED_OF_LIGHT_KM_S = 299792.458;
+constexpr double HZ_PER_MHZ = 1e6;
 
 void append_double(std::string& row, double value)
 {
@@ -59,10 +62,18 @@ void append_text(std::string& row, std::string_view text)
     row += '"';
 }
 
-std::string row_of(int satellite, std::int16_t status)
+// The model's values at the row's instant and, for the range rate, the range a second later.
+struct Fix {
+    std::int16_t status = PROPAGATION_REFUSED;
+    LookAngles look;
+    std::optional<double> range_a_second_later_km;
+};
+
+std::string row_of(int satellite, const Fix& fix)
 {
     const SharedState& s = state();
-    const LookAngles& look = s.look_angles;
+    const LookAngles& look = fix.look;
+    const std::int16_t status = fix.status;
     std::string row;
     append_utc(row, s.time_base.now_utc);
     row += ',';
@@ -77,9 +88,45 @@ std::string row_of(int satellite, std::int16_t status)
         if (status == PROPAGATION_DONE)
             append_double(row, value);
     }
+    const double frequency = s.satellites.elements[static_cast<std::size_t>(satellite)].frequency;
     row += ',';
-    append_double(row, s.satellites.elements[static_cast<std::size_t>(satellite)].frequency);
+    append_double(row, frequency);
+    row += ',';
+    append_double(row, epoch_age_days(satellite, s.time_base.now));
+    row += ',';
+    if (status == PROPAGATION_DONE && fix.range_a_second_later_km) {
+        // Positive receding; the frequency is in MHz.
+        const double range_rate_km_s = *fix.range_a_second_later_km - look.range;
+        append_double(row, range_rate_km_s);
+        row += ',';
+        append_double(row, -range_rate_km_s / SPEED_OF_LIGHT_KM_S * frequency * HZ_PER_MHZ);
+    } else {
+        row += ',';
+    }
     return row;
+}
+
+// Satellite `satellite`, made the selected one, at the clock and a second later; the clock is
+// left at the row's instant.
+Fix fix_of(int satellite)
+{
+    SatelliteTable& table = state().satellites;
+    const auto number = static_cast<std::int16_t>(satellite);
+    table.selected = number;
+    table.current = number;
+    load_current_elements(satellite);
+    Fix fix;
+    fix.status = propagate_current();
+    fix.look = state().look_angles;
+    if (fix.status != PROPAGATION_DONE)
+        return fix;
+    const std::int64_t instant = state().time_base.now;
+    set_clock(instant + 1);
+    if (propagate_current() == PROPAGATION_DONE)
+        fix.range_a_second_later_km = state().look_angles.range;
+    set_clock(instant);
+    state().look_angles = fix.look;
+    return fix;
 }
 
 // Restores the message destination on every way out of the table.
@@ -124,14 +171,8 @@ int run_positions_table(const CommandLine& command_line, std::ostream& out)
     out << POSITIONS_HEADER << '\n';
     for (long k = 0; k < instants; ++k) {
         set_clock(start + std::llround(every_s * static_cast<double>(k)));
-        for (int satellite = 1; satellite <= table.count; ++satellite) {
-            const auto number = static_cast<std::int16_t>(satellite);
-            table.selected = number;
-            table.current = number;
-            load_current_elements(satellite);
-            const std::int16_t status = propagate_current();
-            out << row_of(satellite, status) << '\n';
-        }
+        for (int satellite = 1; satellite <= table.count; ++satellite)
+            out << row_of(satellite, fix_of(satellite)) << '\n';
     }
     out.flush();
     return out ? 0 : 1;

@@ -9,7 +9,7 @@
 
 inline constexpr std::string_view POSITIONS_HEADER
     = "utc,number,name,status,latitude_deg,longitude_deg,azimuth_deg,elevation_deg,range_km,"
-      "altitude_km,orbit,frequency";
+      "altitude_km,orbit,frequency,epoch_age_days,range_rate_km_s,doppler_hz";
 // Interval between instants when --count asks for several and --every is not given.
 inline constexpr double DEFAULT_POSITIONS_EVERY_S = 60.0;
 
@@ -19,7 +19,10 @@ inline constexpr double DEFAULT_POSITIONS_EVERY_S = 60.0;
 // and each satellite in turn made the selected one, a row: utc (ISO 8601, Z), number, name,
 // status (0, or -1 with the propagation's fields empty), the propagation's latitude and
 // longitude, azimuth, elevation, range, altitude, orbit number, and the frequency; every number
-// in its shortest form that reads back to the same double. Returns the exit status. A missing
+// in its shortest form that reads back to the same double; then the days since the element set's
+// epoch, the range rate (the model's range a second later less the range, km/s, positive
+// receding) and the Doppler shift of the frequency in MHz (-range rate / c x frequency, in Hz).
+// Returns the exit status. A missing
 // element file ends the program (status 2) as at start-up.
 int run_positions_table(const CommandLine& command_line);
 int run_positions_table(const CommandLine& command_line, std::ostream& out);

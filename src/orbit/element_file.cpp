@@ -2,6 +2,7 @@
 
 #include "platform/text_mode.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -30,6 +31,10 @@ constexpr Column REVOLUTION_COLUMNS { 64, 5 };
 constexpr Column FREQUENCY_COLUMNS { 1, 6 };
 
 constexpr std::size_t LINE_LIMIT_CHARS = 79;
+constexpr std::size_t CHECKSUM_COLUMN = 69;
+constexpr std::string_view LINE_1_START = "1 ";
+constexpr std::string_view LINE_2_START = "2 ";
+constexpr double SECONDS_PER_DAY = 86400.0;
 constexpr std::size_t NAME_LIMIT_CHARS = 11;
 
 // The eccentricity is written without its leading decimal point.
@@ -90,25 +95,87 @@ ElementSet element_set_of(const std::string& name_line, const std::string& line_
     return set;
 }
 
-} // namespace
+// The lines of one record; the frequency line may be missing (then empty).
+struct RecordLines {
+    std::string name;
+    std::string line_1;
+    std::string line_2;
+    std::string frequency;
+};
 
-std::vector<ElementSet> parse_element_file(std::string_view bytes)
+// Calls back for each record, at most MAX_SATELLITES. A record whose two element lines are cut
+// off by the end of the file ends the reading.
+template <typename Callback> void for_each_record(std::string_view bytes, Callback callback)
 {
     platform::TextLines lines(bytes);
-    std::vector<ElementSet> sets;
-    while (sets.size() < static_cast<std::size_t>(MAX_SATELLITES)) {
+    for (int n = 0; n < MAX_SATELLITES; ++n) {
         const auto name_line = lines.next_line(LINE_LIMIT_CHARS);
         if (!name_line)
-            break;
+            return;
         const auto line_1 = lines.next_line(LINE_LIMIT_CHARS);
         const auto line_2 = lines.next_line(LINE_LIMIT_CHARS);
         // Without both element lines there is no set to propagate.
         if (!line_1 || !line_2)
-            break;
+            return;
         const auto frequency_line = lines.next_line(LINE_LIMIT_CHARS);
-        sets.push_back(element_set_of(*name_line, *line_1, *line_2, frequency_line.value_or("")));
+        callback(RecordLines { *name_line, *line_1, *line_2, frequency_line.value_or("") });
     }
+}
+
+// The two-line element checksum: the digits of the first 68 columns summed, each minus sign
+// counting 1, modulo 10, is the digit in column 69.
+bool checksum_holds(const std::string& line)
+{
+    if (line.size() < CHECKSUM_COLUMN)
+        return false;
+    int sum = 0;
+    for (std::size_t i = 0; i + 1 < CHECKSUM_COLUMN; ++i) {
+        const char c = line[i];
+        if (c >= '0' && c <= '9')
+            sum += c - '0';
+        else if (c == '-')
+            sum += 1;
+    }
+    const char check = line[CHECKSUM_COLUMN - 1];
+    return check >= '0' && check <= '9' && sum % 10 == check - '0';
+}
+
+} // namespace
+
+std::vector<ElementSet> parse_element_file(std::string_view bytes)
+{
+    std::vector<ElementSet> sets;
+    for_each_record(bytes, [&](const RecordLines& r) {
+        sets.push_back(element_set_of(r.name, r.line_1, r.line_2, r.frequency));
+    });
     return sets;
+}
+
+std::vector<RecordProblem> element_record_problems(std::string_view bytes)
+{
+    std::vector<RecordProblem> problems;
+    int record = 0;
+    for_each_record(bytes, [&](const RecordLines& r) {
+        ++record;
+        std::string what;
+        if (!r.line_1.starts_with(LINE_1_START) || !r.line_2.starts_with(LINE_2_START))
+            what = "its element lines do not begin with \"1 \" and \"2 \"";
+        else if (!checksum_holds(r.line_1))
+            what = "the checksum of its first element line fails";
+        else if (!checksum_holds(r.line_2))
+            what = "the checksum of its second element line fails";
+        if (!what.empty())
+            problems.push_back({ record, r.name.substr(0, NAME_LIMIT_CHARS), what });
+    });
+    return problems;
+}
+
+double epoch_instant_s(const ElementSet& elements)
+{
+    using namespace std::chrono;
+    const sys_days year_start = year { epoch_calendar_year(elements) } / January / 1;
+    const double days_before = static_cast<double>(year_start.time_since_epoch().count());
+    return (days_before + elements.epoch_day - 1.0) * SECONDS_PER_DAY;
 }
 
 std::int16_t calendar_year_of_epoch_digits(std::int16_t epoch_year)

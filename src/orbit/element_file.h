@@ -5,6 +5,7 @@
 #include "orbit/element_set.h"
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -17,6 +18,22 @@ inline constexpr int MAX_SATELLITES = 16;
 // element lines are cut off by the end of the file is dropped; a missing frequency line alone
 // gives frequency 0.
 std::vector<ElementSet> parse_element_file(std::string_view bytes);
+
+// What is wrong with a record of the file, where its element lines are not two-line element
+// lines: they do not begin with "1 " and "2 ", or a checksum (the last digit of the sum of the
+// digits and minus signs in the first 68 columns, in column 69) fails.
+struct RecordProblem {
+    int record = 0; // counted from 1
+    std::string name; // as parse_element_file gives it
+    std::string what; // in words
+};
+
+// The problems of the records that parse_element_file reads from the bytes, one per record at
+// most. Loading takes the records as they are; these are for a warning.
+std::vector<RecordProblem> element_record_problems(std::string_view bytes);
+
+// The epoch as an instant: seconds since 1970-01-01 00:00:00 GMT.
+double epoch_instant_s(const ElementSet& elements);
 
 // The four-digit epoch year: 57..99 are 1957..1999, 00..56 are 2000..2056.
 std::int16_t epoch_calendar_year(const ElementSet& elements);

@@ -14,7 +14,7 @@
 namespace {
 
 constexpr unsigned IMAGE_HEADER_BYTES = 4;
-constexpr int MAX_IMAGE_SIDE_PX = 65536; // the header stores side - 1 in 16 bits
+[[maybe_unused]] constexpr int MAX_IMAGE_SIDE_PX = 65536; // the header stores side - 1 in 16 bits
 
 struct Block {
     int left, top, width, height;

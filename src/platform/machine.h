@@ -12,7 +12,7 @@ namespace platform {
 
 struct MachineOptions {
     bool headless = false;
-    int window_scale = 2;
+    std::optional<int> window_scale; // --scale N; without it the largest that fits the display
     std::optional<std::int64_t> clock_start; // --clock, seconds since 1970 GMT
     std::optional<std::string> key_script; // --keys FILE ("-" standard input)
     std::optional<std::string> printer; // --printer DEST
@@ -21,7 +21,7 @@ struct MachineOptions {
 // The machine's options for --help, one line each.
 inline constexpr const char* MACHINE_OPTIONS_HELP
     = "  --headless         no window; the screen lives in memory\n"
-      "  --scale N          window scale for 640x480 (default 2)\n"
+      "  --scale N          window scale for 640x480 (default: the largest that fits)\n"
       "  --clock T          start the clock at T (2026-12-23T08:00:00Z, UTC)\n"
       "  --keys FILE        play a key script (- for standard input), with --headless\n"
       "  --printer DEST     where printing goes: a file or device, or |COMMAND\n"

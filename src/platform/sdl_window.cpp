@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -54,7 +55,7 @@ struct Shown {
 
 struct Window {
     DisplayState display = DisplayState::UNKNOWN;
-    int scale = 2;
+    std::optional<int> chosen_scale; // --scale, or nothing to fit the display
     SDL_Window* window = nullptr;
     Shown shown;
     std::deque<char> keys;
@@ -215,8 +216,21 @@ bool ensure_window()
     // surface through a GL renderer (on a machine without a GPU a software GL) would redraw
     // the whole window at every change.
     SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
-    w.window = SDL_CreateWindow(WINDOW_TITLE, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-        LOGICAL_WIDTH * w.scale, LOGICAL_HEIGHT * w.scale, SDL_WINDOW_RESIZABLE);
+    // The window is placed inside the display's usable area (off the panels and docks), at the
+    // chosen scale or the largest that fits there.
+    SDL_Rect usable { 0, 0, LOGICAL_WIDTH, LOGICAL_HEIGHT + WINDOW_DECORATION_ALLOWANCE_PX };
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0)
+        SDL_GetDisplayBounds(0, &usable);
+    const int scale = w.chosen_scale.value_or(fitting_window_scale(usable.w, usable.h));
+    const int width = LOGICAL_WIDTH * scale;
+    const int height = LOGICAL_HEIGHT * scale;
+    // Centred, with room above for the title bar where there is any.
+    const int free_height = std::max(0, usable.h - height);
+    const int x = usable.x + std::max(0, usable.w - width) / 2;
+    const int y = usable.y
+        + std::clamp(
+            free_height / 2, std::min(WINDOW_DECORATION_ALLOWANCE_PX, free_height), free_height);
+    w.window = SDL_CreateWindow(WINDOW_TITLE, x, y, width, height, SDL_WINDOW_RESIZABLE);
     if (!w.window) {
         std::fprintf(stderr, "tarvik: cannot open the window: %s\n", SDL_GetError());
         return false;
@@ -267,9 +281,16 @@ bool sdl_display_available()
     return w.display == DisplayState::AVAILABLE;
 }
 
-void set_window_scale(int scale)
+void set_window_scale(std::optional<int> scale)
 {
-    the_window().scale = std::max(scale, 1);
+    the_window().chosen_scale = scale ? std::optional<int>(std::max(*scale, 1)) : std::nullopt;
+}
+
+int fitting_window_scale(int usable_width_px, int usable_height_px)
+{
+    const int across = usable_width_px / LOGICAL_WIDTH;
+    const int down = (usable_height_px - WINDOW_DECORATION_ALLOWANCE_PX) / LOGICAL_HEIGHT;
+    return std::max(1, std::min(across, down));
 }
 
 bool open_window()

@@ -6,6 +6,7 @@
 // queued as the PC's key bytes. Waiting blocks in SDL's event wait and never spins.
 
 #include <cstdint>
+#include <optional>
 
 namespace platform {
 
@@ -13,8 +14,16 @@ namespace platform {
 // Initialises SDL's video on the first call.
 bool sdl_display_available();
 
-// Sets the integer scale for 640-pixel-wide pictures (at least 1).
-void set_window_scale(int scale);
+// Sets the integer scale for 640-pixel-wide pictures (at least 1); without one the window takes
+// the largest scale that fits the display's usable area.
+void set_window_scale(std::optional<int> scale);
+
+// The room a window manager's title bar and borders take around the picture, at most.
+inline constexpr int WINDOW_DECORATION_ALLOWANCE_PX = 48;
+
+// The largest integer scale at which a 640x480 picture and its decorations fit in a usable area
+// of that many pixels; at least 1.
+int fitting_window_scale(int usable_width_px, int usable_height_px);
 
 // Opens the window if it is not open yet; false when there is no display.
 bool open_window();

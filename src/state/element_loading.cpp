@@ -7,7 +7,23 @@
 #include "state/messages.h"
 #include "state/shared_state.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <vector>
+
+namespace {
+
+constexpr double SECONDS_PER_DAY = 86400.0;
+constexpr std::size_t WARNING_BYTES = 256;
+constexpr const char* OLD_ELEMENTS_WARNING
+    = "tarvik: the newest element set in TARV.DAT is %.0f days older than the clock, so the "
+      "positions shown are far off; for current ones save a current two-line element file as "
+      "kep.log and press F9 (see the README)\n";
+constexpr const char* FUTURE_ELEMENTS_WARNING
+    = "tarvik: the newest element set in TARV.DAT is dated %.0f days after the clock; is the "
+      "clock right?\n";
+
+} // namespace
 
 void load_element_file()
 {
@@ -17,9 +33,37 @@ void load_element_file()
         platform::end_program(EXIT_STATUS_NO_ELEMENT_FILE);
     }
     const std::vector<ElementSet> sets = parse_element_file(*bytes);
+    for (const RecordProblem& problem : element_record_problems(*bytes))
+        std::fprintf(stderr, RECORD_PROBLEM_WARNING, problem.record,
+            printable(problem.name).c_str(), problem.what.c_str());
+    std::fflush(stderr);
     SatelliteTable& table = state().satellites;
     for (std::size_t i = 0; i < sets.size(); ++i)
         table.elements[i + 1] = sets[i];
     table.count = static_cast<std::int16_t>(sets.size());
     forget_propagation_reports();
+}
+
+double epoch_age_days(int satellite, std::int64_t instant_s)
+{
+    const ElementSet& set = state().satellites.elements.at(static_cast<std::size_t>(satellite));
+    return (static_cast<double>(instant_s) - epoch_instant_s(set)) / SECONDS_PER_DAY;
+}
+
+std::optional<std::string> element_age_warning(std::int64_t instant_s)
+{
+    const SatelliteTable& table = state().satellites;
+    if (table.count < 1)
+        return std::nullopt;
+    double youngest_days = epoch_age_days(1, instant_s);
+    for (int i = 2; i <= table.count; ++i)
+        youngest_days = std::min(youngest_days, epoch_age_days(i, instant_s));
+    char text[WARNING_BYTES];
+    if (youngest_days > STALE_ELEMENTS_AGE_DAYS)
+        std::snprintf(text, sizeof text, OLD_ELEMENTS_WARNING, youngest_days);
+    else if (youngest_days < -FUTURE_ELEMENTS_SLACK_DAYS)
+        std::snprintf(text, sizeof text, FUTURE_ELEMENTS_WARNING, -youngest_days);
+    else
+        return std::nullopt;
+    return std::string(text);
 }

@@ -54,7 +54,7 @@ TEST(CommandLineTest, DefaultsWithoutOptions)
     EXPECT_TRUE(parsed.program.first_argument.empty());
     EXPECT_FALSE(parsed.program.positions);
     EXPECT_FALSE(parsed.machine.headless);
-    EXPECT_EQ(parsed.machine.window_scale, 2);
+    EXPECT_FALSE(parsed.machine.window_scale) << "the window takes the largest scale that fits";
     EXPECT_FALSE(parsed.machine.clock_start);
 }
 
@@ -91,7 +91,7 @@ TEST(CommandLineDeathTest, BadOptionsEndWithStatus64)
         std::vector<std::string> args;
         const char* message;
     };
-    const std::array<Case, 7> cases = { {
+    const std::array<Case, 9> cases = { {
         { "unknown option", { "--fast" }, "unknown option --fast" },
         { "missing value", { "--scale" }, "--scale needs a value" },
         { "scale out of range", { "--scale", "0" }, "--scale needs" },
@@ -100,6 +100,8 @@ TEST(CommandLineDeathTest, BadOptionsEndWithStatus64)
         { "missing key script", { "--headless", "--keys", "no-such-file.keys" },
             "cannot open the key script" },
         { "a key script needs the headless machine", { "--keys", "-" }, "headless runs only" },
+        { "--count alone does nothing", { "--count", "3" }, "go with --positions" },
+        { "--every alone does nothing", { "--every=60" }, "go with --positions" },
     } };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);

@@ -15,12 +15,12 @@ namespace {
 const std::string SAMPLE_DIR = std::string(TARVIK_SOURCE_DIR) + "/data/";
 constexpr std::string_view HEADER
     = "utc,number,name,status,latitude_deg,longitude_deg,azimuth_deg,elevation_deg,range_km,"
-      "altitude_km,orbit,frequency\n";
+      "altitude_km,orbit,frequency,epoch_age_days,range_rate_km_s,doppler_hz\n";
 // Worked out by the model for the sample at 2018-01-21T00:00:00Z (see the in-process tests,
 // which check every field against the step-by-step computation).
 constexpr std::string_view GOES_16_ROW
     = "2018-01-21T00:00:00Z,11,GOES 16,0,-0.006482073571048432,-75.19141463903247,"
-      "179.56065617465796,46.047422023292526,37329.2012107098,35782.21323585764,434,1694.1\n";
+      "179.56065617465796,46.047422023292526,37329.2012107098,35782.21323585764,434,1694.1,";
 
 std::size_t line_count(const std::string& text)
 {

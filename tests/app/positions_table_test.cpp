@@ -20,7 +20,7 @@
 namespace {
 
 const std::string SAMPLE_DIR = std::string(TARVIK_SOURCE_DIR) + "/data/";
-constexpr std::size_t FIELDS_PER_ROW = 12;
+constexpr std::size_t FIELDS_PER_ROW = 15;
 constexpr std::size_t SAMPLE_SATELLITES = 12;
 constexpr int GOES_16 = 11; // its number in the shipped element file
 // The independent computation below leaves out the oblateness drift (about 0.015 degrees a
@@ -116,6 +116,28 @@ TEST_F(PositionsTable, EveryRowReadsBackToTheModelsBits)
             EXPECT_EQ(std::bit_cast<std::uint64_t>(number(row[4 + f])),
                 std::bit_cast<std::uint64_t>(expected[f]))
                 << "field " << 4 + f << ": " << row[4 + f];
+        // The range rate from the model's range a second later, and its Doppler shift.
+        const ReferenceResult later
+            = reference_propagate(e, platform::gmtime(SAMPLE_INSTANT_S + 1), station, true);
+        const double range_rate_km_s = later.range - r.range;
+        EXPECT_EQ(number(row[13]), range_rate_km_s);
+        EXPECT_EQ(number(row[14]), -range_rate_km_s / 299792.458 * s.frequency * 1e6);
+        EXPECT_NEAR(number(row[12]), (SAMPLE_INSTANT_S - epoch_instant_s(s)) / 86400.0, 1e-9);
+    }
+}
+
+TEST_F(PositionsTable, RangeRatesOfKnownSizes)
+{
+    // A geostationary satellite barely moves against the station; a low one passes at up to
+    // its orbital speed of some 7.5 km/s.
+    const auto table = rows(at(SAMPLE_INSTANT_S));
+    for (const auto& row : table) {
+        SCOPED_TRACE(row[2]);
+        const double rate = number(row[13]);
+        if (row[2] == "GOES 16")
+            EXPECT_LT(std::fabs(rate), 0.01);
+        else
+            EXPECT_LT(std::fabs(rate), 8.0);
     }
 }
 
@@ -202,9 +224,10 @@ TEST_F(PositionsTable, RefusedOneSecondBeforeTheEpochsYear)
         SCOPED_TRACE(row[2]);
         EXPECT_EQ(row[0], "2017-12-31T23:59:59Z");
         EXPECT_EQ(row[3], "-1");
-        for (std::size_t f = 4; f <= 10; ++f)
+        for (const std::size_t f : { 4U, 5U, 6U, 7U, 8U, 9U, 10U, 13U, 14U })
             EXPECT_EQ(row[f], "") << "field " << f;
         EXPECT_FALSE(row[11].empty()) << "the frequency is the element set's, not computed";
+        EXPECT_FALSE(row[12].empty()) << "so is the age of the set";
     }
     const auto at_start = rows(at(YEAR_2018_S));
     for (const auto& row : at_start) {

@@ -4,13 +4,18 @@
 # title shows, leaves help with Esc and ends the program with End.
 # In mode "zoom" it opens the zoom view with F2 instead and writes to cpu.txt the clock ticks
 # of processor time tarvik used in five seconds of it, then leaves it with Esc.
-# Usage: window_driver.sh TARVIK WORK_DIR [help|zoom]
+# In mode "fit" it starts tarvik without --scale, notes the window's geometry and ends it.
+# Usage: window_driver.sh TARVIK WORK_DIR [help|zoom|fit]
 set -u
 tarvik=$1
 work=$2
 mode=${3:-help}
 cd "$work" || exit 1
-"$tarvik" --scale 1 >"$work/out.txt" 2>"$work/err.txt" &
+if [ "$mode" = fit ]; then
+  "$tarvik" >"$work/out.txt" 2>"$work/err.txt" &
+else
+  "$tarvik" --scale 1 >"$work/out.txt" 2>"$work/err.txt" &
+fi
 pid=$!
 
 fail() { echo "$1" >&2; kill $pid 2>/dev/null; exit 1; }
@@ -22,6 +27,19 @@ xdotool getwindowgeometry --shell "$window" >"$work/geometry.txt"
 
 # utime + stime of the process, in clock ticks.
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$pid/stat"; }
+
+if [ "$mode" = fit ]; then
+  xdotool key End
+  i=0
+  while kill -0 $pid 2>/dev/null; do
+    i=$((i + 1))
+    [ $i -gt 200 ] && fail "tarvik did not end after End"
+    sleep 0.1
+  done
+  wait $pid
+  echo "tarvik status $?"
+  exit 0
+fi
 
 if [ "$mode" = zoom ]; then
   xdotool key F2

@@ -22,12 +22,12 @@ std::map<std::string, int> window_geometry(const std::string& text)
     return values;
 }
 
-// Runs window_driver.sh in the mode on a virtual display, in the run's directory.
-ProgramResult drive_window(SampleRun& run, const char* mode)
+// Runs window_driver.sh in the mode on a virtual display of the size, in the run's directory.
+ProgramResult drive_window(SampleRun& run, const char* mode, const char* screen = "800x600x24")
 {
     ProgramRequest request;
     request.binary = "/usr/bin/xvfb-run";
-    request.args = { "-a", "-s", "-screen 0 800x600x24", "sh",
+    request.args = { "-a", "-s", std::string("-screen 0 ") + screen, "sh",
         TARVIK_SOURCE_DIR "/tests/e2e/window_driver.sh", TARVIK_BINARY, run.dir().path().string(),
         mode };
     request.environment = { { "SDL_VIDEODRIVER", std::nullopt }, { "SDL_AUDIODRIVER", "dummy" },
@@ -52,7 +52,23 @@ TEST(ProgramWindow, F1ShowsHelpInTheWindowAndEndSaysGoodbye)
     const PngImage help = golden("help.png");
     ASSERT_GE(screen.width, geometry["X"] + help.width);
     ASSERT_GE(screen.height, geometry["Y"] + help.height);
-    EXPECT_TRUE(same_pixels(screen, geometry["X"], geometry["Y"], help, 0, 0, help.width, help.height));
+    EXPECT_TRUE(
+        same_pixels(screen, geometry["X"], geometry["Y"], help, 0, 0, help.width, help.height));
+}
+
+TEST(ProgramWindow, WithoutAScaleTheWindowFitsALaptopScreen)
+{
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "xvfb-run is not installed";
+    SampleRun run;
+    const ProgramResult driver = drive_window(run, "fit", "1366x768x24");
+    ASSERT_EQ(driver.status, 0) << driver.err;
+    auto geometry = window_geometry(run.dir().read("geometry.txt"));
+    EXPECT_GE(geometry["X"], 0);
+    EXPECT_GE(geometry["Y"], 0);
+    EXPECT_LE(geometry["X"] + geometry["WIDTH"], 1366);
+    EXPECT_LE(geometry["Y"] + geometry["HEIGHT"], 768);
+    EXPECT_EQ(geometry["WIDTH"], 640) << "1280x960 would not fit";
 }
 
 TEST(ProgramWindow, TheZoomViewWaitsWithoutUsingTheProcessor)

@@ -9,6 +9,7 @@ tarvik_add_test(machine_test LABEL unit
     ${CMAKE_CURRENT_LIST_DIR}/picture_scaler_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/sdl_key_map_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/text_mode_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/window_scale_test.cpp
   LIBS tarvik_platform)
 find_package(SDL2 REQUIRED)
 target_link_libraries(machine_test PRIVATE SDL2::SDL2)
