@@ -14,3 +14,19 @@ void show_message_and_wait(std::string_view text);
 // Sends later messages to standard error only.
 void redirect_messages_to_stderr(bool redirect);
 bool messages_redirected();
+
+// Sends the messages to standard error for its lifetime, then back where they went before.
+class MessagesToStandardError {
+public:
+    MessagesToStandardError()
+        : previous_(messages_redirected())
+    {
+        redirect_messages_to_stderr(true);
+    }
+    ~MessagesToStandardError() { redirect_messages_to_stderr(previous_); }
+    MessagesToStandardError(const MessagesToStandardError&) = delete;
+    MessagesToStandardError& operator=(const MessagesToStandardError&) = delete;
+
+private:
+    bool previous_;
+};
