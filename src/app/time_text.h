@@ -2,6 +2,7 @@
 // Instants as the command-line tables and file names write them, from a broken-down time
 // (GMT or local, as the caller chose).
 
+#include <cstdint>
 #include <ctime>
 #include <string>
 
@@ -13,3 +14,6 @@ std::string compact_utc_text(const std::tm& utc);
 std::string date_time_text(const std::tm& time);
 // "08:00:00".
 std::string time_of_day_text(const std::tm& time);
+// The time of day in GMT of time_s, with "+N" when that is N days after the GMT date of
+// date_of_s ("08:12:33+1").
+std::string time_of_day_after(std::int64_t time_s, std::int64_t date_of_s);

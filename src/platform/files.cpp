@@ -13,11 +13,10 @@ namespace {
 
 bool same_name_ignoring_case(std::string_view a, std::string_view b)
 {
-    return a.size() == b.size()
-        && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x))
-                   == std::tolower(static_cast<unsigned char>(y));
-           });
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x))
+            == std::tolower(static_cast<unsigned char>(y));
+    });
 }
 
 // The path a rewrite goes to: the existing file whatever the case of its name, else the name
@@ -93,6 +92,15 @@ bool replace_file(std::string_view name, std::string_view bytes)
         return false;
     }
     return true;
+}
+
+bool make_directories(std::string_view path)
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::path directory { std::string(path) };
+    fs::create_directories(directory, error);
+    return fs::is_directory(directory, error);
 }
 
 } // namespace platform
