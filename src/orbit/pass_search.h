@@ -9,8 +9,9 @@
 // on how fast the line of sight can turn, from the range and the fastest the satellite moves),
 // never closer than MIN_PASS_STEP_S; a change of side between two samples is bisected to the
 // second, and the maximum is found by reading every second around each highest sample. The
-// results equal those of reading every second of the span, for every pass that lasts at least
-// MIN_PASS_STEP_S.
+// results equal those of reading every second of the span as long as passes, and the gaps
+// between them, last at least MIN_PASS_STEP_S, and the elevation has no two peaks within a
+// minute.
 
 #include "orbit/element_set.h"
 #include "orbit/propagation.h"
