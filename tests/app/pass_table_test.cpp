@@ -285,21 +285,34 @@ TEST_F(PassTable, ThePeopleTableShowsAosInGmtAndTheStationsLocalTime)
 
 TEST_F(PassTable, ASatelliteTheModelRefusesIsReportedAndLeftOut)
 {
-    // The space station's set made to claim an epoch in 2019: 2018 lies before its year.
-    std::string sets = file_bytes(SAMPLE_DATA_DIR + "tarv.dat");
-    const std::size_t epoch = sets.find("98067A   18") + 9;
-    sets.replace(epoch, 2, "19");
-    dir.write("tarv.dat", sets);
-    testing::internal::CaptureStderr();
-    const std::vector<Row> table = rows(csv_from(SAMPLE_START_S));
-    EXPECT_EQ(testing::internal::GetCapturedStderr(),
-        "tarvik: satellite 1 (ISS) cannot be propagated at 2018-01-21T00:00:00Z, before its "
-        "epoch's year 2019; its passes are left out\n");
-    EXPECT_FALSE(table.empty());
-    EXPECT_TRUE(
-        std::none_of(table.begin(), table.end(), [](const Row& r) { return r[NUMBER] == "1"; }));
-    EXPECT_TRUE(
-        std::any_of(table.begin(), table.end(), [](const Row& r) { return r[NUMBER] == "2"; }));
+    struct Case {
+        const char* why;
+        const char* find; // a field of the space station's set, and what it becomes
+        const char* replace;
+        const char* message;
+    };
+    const std::array<Case, 2> cases { {
+        { "an epoch in 2019: 2018 lies before its year", "98067A   18", "98067A   19",
+            "tarvik: satellite 1 (ISS) cannot be propagated at 2018-01-21T00:00:00Z, before its "
+            "epoch's year 2019; its passes are left out\n" },
+        { "a mean motion of 0: no orbit", "15.54190080", "00.00000000",
+            "tarvik: satellite 1 (ISS) cannot be propagated at 2018-01-21T00:00:00Z (its element "
+            "set is damaged); its passes are left out\n" },
+    } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        reset_state();
+        std::string sets = file_bytes(SAMPLE_DATA_DIR + "tarv.dat");
+        sets.replace(sets.find(c.find), std::string_view(c.find).size(), c.replace);
+        dir.write("tarv.dat", sets);
+        testing::internal::CaptureStderr();
+        const std::vector<Row> table = rows(csv_from(SAMPLE_START_S));
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.message);
+        EXPECT_TRUE(std::none_of(
+            table.begin(), table.end(), [](const Row& r) { return r[NUMBER] == "1"; }));
+        EXPECT_TRUE(
+            std::any_of(table.begin(), table.end(), [](const Row& r) { return r[NUMBER] == "2"; }));
+    }
 }
 
 TEST_F(PassTable, NoPassesGiveTheHeaderAlone)
