@@ -2,6 +2,7 @@
 
 #include "app/command_line.h"
 #include "app/main_loop.h"
+#include "app/pass_table.h"
 #include "app/positions_table.h"
 #include "platform/machine.h"
 #include "platform/printed_pages.h"
@@ -27,6 +28,10 @@ int run_tarvik(int argc, char** argv)
     if (command_line.program.positions) {
         redirect_messages_to_stderr(true);
         return run_positions_table(command_line);
+    }
+    if (command_line.program.pass_table.passes) {
+        redirect_messages_to_stderr(true);
+        return run_pass_table(command_line);
     }
     platform::start_machine(command_line.machine);
     platform::set_quit_handler([] { shut_down(); });

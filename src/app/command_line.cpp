@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -19,9 +20,16 @@ constexpr const char* PROGRAM_OPTIONS_HELP
       "  --count N          with --positions: N instants\n"
       "  --every SECONDS    with --positions: SECONDS apart\n"
       "  --render-print FILE.prn OUTDIR\n"
-      "                     render a saved printer stream as PNG pages in OUTDIR\n"
-      "  --help             this list\n"
-      "  --version          the program's version\n";
+      "                     render a saved printer stream as PNG pages in OUTDIR\n";
+constexpr const char* PASS_TABLE_OPTIONS_HELP
+    = "  --passes           list the coming passes over the station instead, with:\n"
+      "    --hours H            H hours from the start (default 24)\n"
+      "    --min-elevation DEG  above DEG degrees only (default 0)\n"
+      "    --satellite N|NAME   that satellite only\n"
+      "    --csv                as CSV\n"
+      "    --sky-plots DIR      a sky plot of each pass, PNG files in DIR\n";
+constexpr const char* END_OPTIONS_HELP = "  --help             this list\n"
+                                         "  --version          the program's version\n";
 
 template <typename T> std::optional<T> parse_number(std::string_view text)
 {
@@ -37,6 +45,69 @@ template <typename T> std::optional<T> parse_number(std::string_view text)
     std::fputs(text.c_str(), stdout);
     std::fflush(stdout);
     std::exit(0);
+}
+
+// The pass table's options. True when arg is one of them; a bad value ends the program.
+template <typename Value, typename NoValue>
+bool parse_pass_table_option(
+    const std::string& arg, Value value, NoValue no_value, PassTableOptions& options)
+{
+    if (arg == "--passes") {
+        no_value();
+        options.passes = true;
+    } else if (arg == "--hours") {
+        const std::string text = value();
+        const auto hours = parse_number<double>(text);
+        if (!hours || !(*hours > 0.0) || !(*hours <= LONGEST_PASS_SPAN_HOURS))
+            platform::usage_error(
+                "--hours needs a number of hours above 0 and at most 8784 (366 days), not \"" + text
+                + "\"");
+        options.hours = hours;
+    } else if (arg == "--min-elevation") {
+        const std::string text = value();
+        const auto degrees = parse_number<double>(text);
+        if (!degrees || !(*degrees >= LOWEST_ELEVATION_DEG && *degrees <= HIGHEST_ELEVATION_DEG))
+            platform::usage_error(
+                "--min-elevation needs degrees from -90 to 90, not \"" + text + "\"");
+        options.min_elevation_deg = degrees;
+    } else if (arg == "--satellite") {
+        const std::string text = value();
+        if (text.empty())
+            platform::usage_error("--satellite needs a satellite's number or name");
+        options.satellite = text;
+    } else if (arg == "--csv") {
+        no_value();
+        options.csv = true;
+    } else if (arg == "--sky-plots") {
+        const std::string text = value();
+        if (text.empty())
+            platform::usage_error("--sky-plots needs a directory");
+        options.sky_plots_dir = text;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// The pass table's options other than --passes mean nothing without it.
+void check_pass_table_options(const ProgramOptions& options)
+{
+    const PassTableOptions& pass = options.pass_table;
+    if (pass.passes) {
+        if (options.positions)
+            platform::usage_error("--passes and --positions cannot be used together");
+        return;
+    }
+    const std::pair<bool, const char*> given[] = {
+        { pass.sky_plots_dir.has_value(), "--sky-plots" },
+        { pass.hours.has_value(), "--hours" },
+        { pass.min_elevation_deg.has_value(), "--min-elevation" },
+        { pass.satellite.has_value(), "--satellite" },
+        { pass.csv, "--csv" },
+    };
+    for (const auto& [is_given, name] : given)
+        if (is_given)
+            platform::usage_error(std::string(name) + " goes with --passes");
 }
 
 ProgramOptions parse_program_options(const std::vector<std::string>& args)
@@ -68,8 +139,8 @@ ProgramOptions parse_program_options(const std::vector<std::string>& args)
                 platform::usage_error(arg + " takes no value");
         };
         if (arg == "--help") {
-            print_and_end(
-                std::string(USAGE_TEXT) + platform::MACHINE_OPTIONS_HELP + PROGRAM_OPTIONS_HELP);
+            print_and_end(std::string(USAGE_TEXT) + platform::MACHINE_OPTIONS_HELP
+                + PROGRAM_OPTIONS_HELP + PASS_TABLE_OPTIONS_HELP + END_OPTIONS_HELP);
         } else if (arg == "--version") {
             print_and_end("Tarvik " + std::string(PROGRAM_VERSION) + "\n");
         } else if (arg == "--positions") {
@@ -94,12 +165,13 @@ ProgramOptions parse_program_options(const std::vector<std::string>& args)
                 platform::usage_error(
                     "--count needs a whole number of 1 or more, not \"" + text + "\"");
             options.count = count;
-        } else {
+        } else if (!parse_pass_table_option(arg, value, no_value, options.pass_table)) {
             platform::usage_error("unknown option " + arg);
         }
     }
     if (!options.positions && (options.count || options.every_s))
         platform::usage_error("--count and --every go with --positions");
+    check_pass_table_options(options);
     return options;
 }
 

@@ -7,6 +7,19 @@
 #include <optional>
 #include <string>
 
+// The pass table (--passes) and its sky plots.
+inline constexpr double LONGEST_PASS_SPAN_HOURS = 366.0 * 24.0;
+inline constexpr double LOWEST_ELEVATION_DEG = -90.0;
+inline constexpr double HIGHEST_ELEVATION_DEG = 90.0;
+struct PassTableOptions {
+    bool passes = false; // --passes
+    std::optional<double> hours; // --hours H, above 0 and at most LONGEST_PASS_SPAN_HOURS
+    std::optional<double> min_elevation_deg; // --min-elevation DEG, -90 to 90
+    std::optional<std::string> satellite; // --satellite N|NAME, as written
+    bool csv = false; // --csv
+    std::optional<std::string> sky_plots_dir; // --sky-plots DIR
+};
+
 struct ProgramOptions {
     bool positions = false; // --positions
     // --render-print FILE.prn OUTDIR: a saved printer stream rendered as pages.
@@ -14,6 +27,7 @@ struct ProgramOptions {
     std::string render_print_folder;
     std::optional<double> every_s; // --every SECONDS
     std::optional<long> count; // --count N
+    PassTableOptions pass_table;
     std::string first_argument; // the first argument that is no option, "" when none
 };
 
@@ -24,5 +38,5 @@ struct CommandLine {
 
 // Parses the whole command line. --help and --version print and end the program with status 0;
 // a bad option, a bad value or a bad key script is reported on standard error and ends it with
-// status 64.
+// status 64, as do the pass table's options without --passes and --passes with --positions.
 CommandLine parse_command_line(int argc, char** argv);

@@ -117,4 +117,13 @@ bool replace_file(std::string_view name, std::string_view bytes)
     return true;
 }
 
+bool make_directories(std::string_view path)
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::path directory { std::string(path) };
+    fs::create_directories(directory, error);
+    return fs::is_directory(directory, error);
+}
+
 } // namespace platform

@@ -28,4 +28,8 @@ std::optional<std::string> read_whole_file(std::string_view name);
 // followed. On failure the old file is untouched and false is returned.
 bool replace_file(std::string_view name, std::string_view bytes);
 
+// Makes the directory and any missing directories above it (a path relative to the working
+// directory, as written). True when it exists as a directory afterwards.
+bool make_directories(std::string_view path);
+
 } // namespace platform

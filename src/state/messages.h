@@ -19,3 +19,19 @@ bool messages_redirected();
 // The text with each control character (below 32, and 127) written as "?", for a terminal: a
 // satellite name with an ESC in it must not drive the user's terminal. Files keep their bytes.
 std::string printable(std::string_view text);
+
+// Sends the messages to standard error for its lifetime, then back where they went before.
+class MessagesToStandardError {
+public:
+    MessagesToStandardError()
+        : previous_(messages_redirected())
+    {
+        redirect_messages_to_stderr(true);
+    }
+    ~MessagesToStandardError() { redirect_messages_to_stderr(previous_); }
+    MessagesToStandardError(const MessagesToStandardError&) = delete;
+    MessagesToStandardError& operator=(const MessagesToStandardError&) = delete;
+
+private:
+    bool previous_;
+};

@@ -82,7 +82,59 @@ TEST(CommandLineTest, Iso8601Instants)
     }
 }
 
+TEST(CommandLineTest, PassTableOptions)
+{
+    const auto parsed = parse({ "--passes", "--hours=0.5", "--min-elevation", "-5", "--satellite",
+        "NOAA 19", "--csv", "--sky-plots", "plots" });
+    const PassTableOptions& pass = parsed.program.pass_table;
+    EXPECT_TRUE(pass.passes);
+    EXPECT_EQ(pass.hours, 0.5);
+    EXPECT_EQ(pass.min_elevation_deg, -5.0);
+    EXPECT_EQ(pass.satellite, "NOAA 19");
+    EXPECT_TRUE(pass.csv);
+    EXPECT_EQ(pass.sky_plots_dir, "plots");
+    EXPECT_FALSE(parsed.program.positions);
+    const PassTableOptions none = parse({ "--positions" }).program.pass_table;
+    EXPECT_FALSE(none.passes);
+    EXPECT_FALSE(none.hours || none.min_elevation_deg || none.satellite || none.sky_plots_dir);
+    // The ends of the ranges are allowed.
+    const PassTableOptions ends
+        = parse({ "--passes", "--hours", "8784", "--min-elevation", "90" }).program.pass_table;
+    EXPECT_EQ(ends.hours, LONGEST_PASS_SPAN_HOURS);
+    EXPECT_EQ(ends.min_elevation_deg, 90.0);
+}
+
 using CommandLineDeathTest = ::testing::Test;
+
+TEST(CommandLineDeathTest, BadPassTableOptionsEndWithStatus64)
+{
+    struct Case {
+        const char* why;
+        std::vector<std::string> args;
+        const char* message;
+    };
+    const std::array<Case, 12> cases = { {
+        { "no hours", { "--passes", "--hours", "0" }, "--hours needs a number of hours above 0" },
+        { "negative hours", { "--passes", "--hours", "-24" }, "not \"-24\"" },
+        { "more than 366 days", { "--passes", "--hours", "8785" }, "at most 8784 \\(366 days\\)" },
+        { "hours that are no number", { "--passes", "--hours", "inf" }, "--hours needs" },
+        { "elevation above the zenith", { "--passes", "--min-elevation", "90.5" },
+            "--min-elevation needs degrees from -90 to 90, not \"90.5\"" },
+        { "elevation below the nadir", { "--passes", "--min-elevation=-91" }, "not \"-91\"" },
+        { "an empty satellite", { "--passes", "--satellite", "" }, "--satellite needs" },
+        { "sky plots without --passes", { "--sky-plots", "plots" },
+            "--sky-plots goes with --passes" },
+        { "hours without --passes", { "--hours", "3" }, "--hours goes with --passes" },
+        { "CSV without --passes", { "--positions", "--csv" }, "--csv goes with --passes" },
+        { "both tables", { "--passes", "--positions" },
+            "--passes and --positions cannot be used together" },
+        { "a value given to --csv", { "--passes", "--csv=yes" }, "--csv takes no value" },
+    } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        EXPECT_EXIT(parse(c.args), ::testing::ExitedWithCode(64), c.message);
+    }
+}
 
 TEST(CommandLineDeathTest, BadOptionsEndWithStatus64)
 {
@@ -134,7 +186,8 @@ TEST(CommandLineDeathTest, VersionAndHelpPrintAndEndWithStatus0)
         },
         ::testing::ExitedWithCode(0),
         "--headless.*--scale N.*--clock T.*--keys FILE.*--positions.*--count N.*--every "
-        "SECONDS.*--help"
+        "SECONDS.*--passes.*--hours H.*--min-elevation DEG.*--satellite N\\|NAME.*--csv.*"
+        "--sky-plots DIR.*--help"
         ".*--version");
 }
 

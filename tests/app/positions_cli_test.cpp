@@ -3,6 +3,7 @@
 
 #include "support/file_bytes.h"
 #include "support/program_run.h"
+#include "support/sample_files.h"
 #include "support/temp_dir.h"
 
 #include <algorithm>
@@ -12,7 +13,6 @@
 
 namespace {
 
-const std::string SAMPLE_DIR = std::string(TARVIK_SOURCE_DIR) + "/data/";
 constexpr std::string_view HEADER
     = "utc,number,name,status,latitude_deg,longitude_deg,azimuth_deg,elevation_deg,range_km,"
       "altitude_km,orbit,frequency,epoch_age_days,range_rate_km_s,doppler_hz\n";
@@ -29,12 +29,7 @@ std::size_t line_count(const std::string& text)
 
 class PositionsCommandLine : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        dir.write("tarv.dat", file_bytes(SAMPLE_DIR + "tarv.dat"));
-        dir.write("nest.dat", file_bytes(SAMPLE_DIR + "nest.dat"));
-    }
-    TempDir dir;
+    SampleFilesDir dir;
 };
 
 TEST_F(PositionsCommandLine, PrintsTheTableAndNothingElse)
@@ -50,7 +45,7 @@ TEST_F(PositionsCommandLine, PrintsTheTableAndNothingElse)
 
 TEST_F(PositionsCommandLine, ControlCharactersInNamesReachTheTerminalAsQuestionMarks)
 {
-    const std::string sample = file_bytes(SAMPLE_DIR + "tarv.dat");
+    const std::string sample = file_bytes(SAMPLE_DATA_DIR + "tarv.dat");
     dir.write("tarv.dat", "BAD\x1b[2J\a" + sample.substr(sample.find('\n')));
     const ProgramResult r
         = run_tarvik({ "--positions", "--clock", "2018-01-21T00:00:00Z" }, dir.path());

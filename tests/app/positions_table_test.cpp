@@ -4,12 +4,13 @@
 #include "platform/files.h"
 #include "state/current_satellite.h"
 #include "state/shared_state.h"
+#include "support/csv_text.h"
 #include "support/file_bytes.h"
 #include "support/reference_propagation.h"
+#include "support/sample_files.h"
 #include "support/temp_dir.h"
 
 #include <bit>
-#include <charconv>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <numbers>
@@ -19,7 +20,6 @@
 
 namespace {
 
-const std::string SAMPLE_DIR = std::string(TARVIK_SOURCE_DIR) + "/data/";
 constexpr std::size_t FIELDS_PER_ROW = 15;
 constexpr std::size_t SAMPLE_SATELLITES = 12;
 constexpr int GOES_16 = 11; // its number in the shipped element file
@@ -32,34 +32,12 @@ constexpr std::int64_t SAMPLE_INSTANT_S = 1516492800;
 // 2018-01-01T00:00:00Z, the start of the sample's epoch year.
 constexpr std::int64_t YEAR_2018_S = 1514764800;
 
-std::vector<std::string> split(const std::string& text, char separator)
-{
-    std::vector<std::string> parts;
-    std::string part;
-    std::istringstream in(text);
-    while (std::getline(in, part, separator))
-        parts.push_back(part);
-    if (!text.empty() && text.back() == separator)
-        parts.emplace_back();
-    return parts;
-}
-
-double number(const std::string& field)
-{
-    double value = std::nan("");
-    const auto result = std::from_chars(field.data(), field.data() + field.size(), value);
-    EXPECT_EQ(result.ptr, field.data() + field.size()) << "not a whole number: " << field;
-    return value;
-}
-
 class PositionsTable : public testing::Test {
 protected:
     void SetUp() override
     {
         reset_state();
         forget_propagation_reports();
-        dir.write("tarv.dat", file_bytes(SAMPLE_DIR + "tarv.dat"));
-        dir.write("nest.dat", file_bytes(SAMPLE_DIR + "nest.dat"));
     }
 
     // The table's rows without the header, each split into its fields.
@@ -87,7 +65,7 @@ protected:
         return options;
     }
 
-    TempDir dir;
+    SampleFilesDir dir;
     ScopedWorkingDirectory cwd { dir.path() };
 };
 
@@ -95,7 +73,7 @@ TEST_F(PositionsTable, EveryRowReadsBackToTheModelsBits)
 {
     const auto table = rows(at(SAMPLE_INSTANT_S));
     ASSERT_EQ(table.size(), SAMPLE_SATELLITES);
-    const auto sets = parse_element_file(file_bytes(SAMPLE_DIR + "tarv.dat"));
+    const auto sets = parse_element_file(file_bytes(SAMPLE_DATA_DIR + "tarv.dat"));
     const GroundStation station = state().station;
     EXPECT_EQ(station.name, "Wallops Island, VA");
     for (std::size_t i = 0; i < table.size(); ++i) {
@@ -203,7 +181,8 @@ TEST_F(PositionsTable, AGeostationarySatelliteAgreesWithAnIndependentComputation
     ASSERT_EQ(table.size(), SAMPLE_SATELLITES);
     const auto& row = table[GOES_16 - 1];
     ASSERT_EQ(row[2], "GOES 16");
-    const ElementSet goes = parse_element_file(file_bytes(SAMPLE_DIR + "tarv.dat"))[GOES_16 - 1];
+    const ElementSet goes
+        = parse_element_file(file_bytes(SAMPLE_DATA_DIR + "tarv.dat"))[GOES_16 - 1];
     const Geostationary expected = independent_geostationary(goes, SAMPLE_INSTANT_S);
     // GOES 16 stood near 75.2 degrees west in January 2018.
     EXPECT_NEAR(expected.longitude_deg, -75.2, 0.1);
@@ -264,7 +243,7 @@ TEST_F(PositionsTable, WithoutAStationFileTheMessageGoesToStandardError)
 
 TEST_F(PositionsTable, NamesWithSeparatorsAreQuoted)
 {
-    const std::string sets = file_bytes(SAMPLE_DIR + "tarv.dat");
+    const std::string sets = file_bytes(SAMPLE_DATA_DIR + "tarv.dat");
     dir.write("tarv.dat", "A,\"B\"" + sets.substr(sets.find('\r')));
     std::ostringstream out;
     ASSERT_EQ(run_positions_table(at(SAMPLE_INSTANT_S), out), 0);

@@ -132,4 +132,26 @@ TEST_F(FilesTest, OpenForReadingFindsTheFileWhateverItsCase)
     EXPECT_EQ(platform::open_for_reading("mwdb5.cci"), nullptr);
 }
 
+TEST_F(FilesTest, MakesMissingDirectoriesAndRefusesWhereAFileStands)
+{
+    dir.write("taken", "a file");
+    struct Case {
+        const char* why;
+        const char* path;
+        bool made;
+    };
+    const std::array<Case, 4> cases { {
+        { "two levels at once", "plots/today", true },
+        { "one that is there already", "plots", true },
+        { "a file of that name", "taken", false },
+        { "below a file", "taken/plots", false },
+    } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        EXPECT_EQ(platform::make_directories(c.path), c.made);
+        EXPECT_EQ(std::filesystem::is_directory(dir.path() / c.path), c.made);
+    }
+    EXPECT_EQ(dir.read("taken"), "a file");
+}
+
 } // namespace

@@ -1,0 +1,90 @@
+#include "app/pass_search.h"
+
+#include "app/formatted_text.h"
+#include "app/time_text.h"
+#include "orbit/propagation.h"
+#include "platform/clock.h"
+#include "state/current_satellite.h"
+#include "state/messages.h"
+#include "state/shared_state.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <string>
+
+namespace {
+
+constexpr std::string_view BLANKS = " \t\r\n";
+
+std::string_view trimmed(std::string_view text)
+{
+    const auto first = text.find_first_not_of(BLANKS);
+    if (first == std::string_view::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(BLANKS) - first + 1);
+}
+
+bool same_letters(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x))
+            == std::tolower(static_cast<unsigned char>(y));
+    });
+}
+
+void report_refusal(int satellite, const ElementSet& elements, const PassSearch& search)
+{
+    const std::string instant = iso8601_utc_text(platform::gmtime(search.refused_at_s));
+    if (search.refusal == Refusal::BEFORE_EPOCH_YEAR)
+        write_message(
+            formatted_text(PASSES_BEFORE_EPOCH_YEAR_MESSAGE, satellite, elements.name.c_str(),
+                instant.c_str(), static_cast<int>(orbit_terms(elements).calendar_year)));
+    else
+        write_message(formatted_text(
+            PASSES_REFUSED_MESSAGE, satellite, elements.name.c_str(), instant.c_str()));
+}
+
+} // namespace
+
+std::optional<int> satellite_named(std::string_view text)
+{
+    const SatelliteTable& table = state().satellites;
+    const std::string_view wanted = trimmed(text);
+    int number = 0;
+    const auto [end, error] = std::from_chars(wanted.data(), wanted.data() + wanted.size(), number);
+    if (!wanted.empty() && error == std::errc() && end == wanted.data() + wanted.size())
+        return number >= 1 && number <= table.count ? std::optional<int>(number) : std::nullopt;
+    for (int n = 1; n <= table.count; ++n)
+        if (same_letters(trimmed(table.elements[static_cast<std::size_t>(n)].name), wanted))
+            return n;
+    return std::nullopt;
+}
+
+std::vector<SatellitePass> find_satellite_passes(
+    const std::vector<int>& satellites, const PassSpan& span)
+{
+    SharedState& s = state();
+    SatelliteTable& table = s.satellites;
+    const StationTerms station = station_terms(s.station);
+    std::vector<SatellitePass> passes;
+    for (const int satellite : satellites) {
+        const auto number = static_cast<std::int16_t>(satellite);
+        table.selected = number;
+        table.current = number;
+        load_current_elements(satellite);
+        const ElementSet& elements = current_elements();
+        const PassSearch search = find_passes(elements, orbit_terms(elements), station, span);
+        if (search.status != PROPAGATION_DONE) {
+            report_refusal(satellite, elements, search);
+            continue;
+        }
+        for (const Pass& pass : search.passes)
+            passes.push_back({ satellite, pass });
+    }
+    std::sort(passes.begin(), passes.end(), [](const SatellitePass& a, const SatellitePass& b) {
+        return a.pass.aos.time_s != b.pass.aos.time_s ? a.pass.aos.time_s < b.pass.aos.time_s
+                                                      : a.satellite < b.satellite;
+    });
+    return passes;
+}

@@ -1,0 +1,35 @@
+#pragma once
+// The passes of the loaded satellites over the loaded station, for the pass table and its sky
+// plots: each satellite made the selected one, its passes found by the orbit model's pass
+// search with the terms the tracking screen keeps for it, so that every angle is the one the
+// screen shows at that second.
+
+#include "orbit/pass_search.h"
+
+#include <optional>
+#include <string_view>
+#include <vector>
+
+struct SatellitePass {
+    int satellite = 0; // 1..count of the satellite table
+    Pass pass;
+};
+
+// Written through the program's messages for a satellite the model refuses: its number, its
+// name, the instant (ISO 8601), and for an instant before the epoch's year that year.
+inline constexpr const char* PASSES_BEFORE_EPOCH_YEAR_MESSAGE
+    = "tarvik: satellite %d (%s) cannot be propagated at %s, before its epoch's year %d; "
+      "its passes are left out\n";
+inline constexpr const char* PASSES_REFUSED_MESSAGE
+    = "tarvik: satellite %d (%s) cannot be propagated at %s (its element set is damaged); "
+      "its passes are left out\n";
+
+// The satellite of the loaded table the text names: a whole number from 1 to count, else the
+// first whose name equals the text, both without surrounding blanks and regardless of case.
+std::optional<int> satellite_named(std::string_view text);
+
+// The passes of the satellites (numbers 1..count) within the span, in order of AOS (and of
+// satellite number at the same AOS). Leaves the last satellite selected and current. A
+// satellite the model refuses is reported and has no passes.
+std::vector<SatellitePass> find_satellite_passes(
+    const std::vector<int>& satellites, const PassSpan& span);

@@ -1,0 +1,221 @@
+#include "app/pass_table.h"
+
+#include "app/csv_fields.h"
+#include "app/formatted_text.h"
+#include "app/pass_search.h"
+#include "app/sky_plot.h"
+#include "app/time_text.h"
+#include "platform/clock.h"
+#include "platform/machine.h"
+#include "state/element_loading.h"
+#include "state/messages.h"
+#include "state/shared_state.h"
+#include "state/station_loading.h"
+
+#include <array>
+#include <cmath>
+#include <iostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr double SECONDS_PER_HOUR = 3600.0;
+constexpr std::int64_t SECONDS_PER_MINUTE = 60;
+constexpr std::int64_t MINUTES_PER_HOUR = 60;
+constexpr int ANGLE_DECIMALS = 1;
+constexpr int ORBIT_DECIMALS = 0;
+constexpr int FREQUENCY_DECIMALS = 2; // as the data panel shows it
+constexpr std::string_view COLUMN_GAP = "  ";
+
+const ElementSet& elements_of(int satellite)
+{
+    return state().satellites.elements[static_cast<std::size_t>(satellite)];
+}
+
+std::string flags_of(const Pass& pass)
+{
+    std::string flags;
+    if (pass.from_start)
+        flags += FROM_START_FLAG;
+    if (pass.to_end) {
+        if (!flags.empty())
+            flags += '+';
+        flags += TO_END_FLAG;
+    }
+    return flags;
+}
+
+std::string csv_row(const SatellitePass& entry)
+{
+    const Pass& pass = entry.pass;
+    const ElementSet& elements = elements_of(entry.satellite);
+    std::string row = std::to_string(entry.satellite);
+    row += ',';
+    append_csv_text(row, elements.name);
+    const auto instant = [&row](const PassPoint& point) {
+        row += ',';
+        row += iso8601_utc_text(platform::gmtime(point.time_s));
+    };
+    const auto number = [&row](double value) {
+        row += ',';
+        append_csv_double(row, value);
+    };
+    instant(pass.aos);
+    number(pass.aos.angles.azimuth);
+    instant(pass.max);
+    number(pass.max.angles.elevation);
+    number(pass.max.angles.azimuth);
+    instant(pass.los);
+    number(pass.los.angles.azimuth);
+    row += ',';
+    row += std::to_string(pass.los.time_s - pass.aos.time_s);
+    number(pass.aos.angles.orbit_number);
+    number(elements.frequency);
+    row += ',';
+    row += flags_of(pass);
+    return row;
+}
+
+std::string fixed(double value, int decimals)
+{
+    return formatted_text("%.*f", decimals, value);
+}
+
+// "h:mm:ss", the hours not limited to a day.
+std::string duration_text(std::int64_t seconds)
+{
+    const std::int64_t minutes = seconds / SECONDS_PER_MINUTE;
+    return formatted_text("%lld:%02lld:%02lld", static_cast<long long>(minutes / MINUTES_PER_HOUR),
+        static_cast<long long>(minutes % MINUTES_PER_HOUR),
+        static_cast<long long>(seconds % SECONDS_PER_MINUTE));
+}
+
+enum class Align { LEFT, RIGHT };
+struct Column {
+    std::string_view heading;
+    Align align;
+};
+constexpr std::size_t COLUMN_COUNT = 14;
+using Cells = std::array<std::string, COLUMN_COUNT>;
+//                                                 heading       align
+constexpr std::array<Column, COLUMN_COUNT> COLUMNS { {
+    { "Sat", Align::RIGHT },
+    { "Name", Align::LEFT },
+    { "AOS UTC", Align::LEFT },
+    { "AOS local", Align::LEFT },
+    { "AOS az", Align::RIGHT },
+    { "Max UTC", Align::LEFT },
+    { "Max el", Align::RIGHT },
+    { "Max az", Align::RIGHT },
+    { "LOS UTC", Align::LEFT },
+    { "LOS az", Align::RIGHT },
+    { "Duration", Align::RIGHT },
+    { "Orbit", Align::RIGHT },
+    { "Frequency", Align::RIGHT },
+    { "Flags", Align::LEFT },
+} };
+
+Cells table_cells(const SatellitePass& entry)
+{
+    const Pass& pass = entry.pass;
+    const ElementSet& elements = elements_of(entry.satellite);
+    return {
+        std::to_string(entry.satellite),
+        elements.name,
+        date_time_text(platform::gmtime(pass.aos.time_s)),
+        date_time_text(platform::localtime(pass.aos.time_s)),
+        fixed(pass.aos.angles.azimuth, ANGLE_DECIMALS),
+        time_of_day_after(pass.max.time_s, pass.aos.time_s),
+        fixed(pass.max.angles.elevation, ANGLE_DECIMALS),
+        fixed(pass.max.angles.azimuth, ANGLE_DECIMALS),
+        time_of_day_after(pass.los.time_s, pass.aos.time_s),
+        fixed(pass.los.angles.azimuth, ANGLE_DECIMALS),
+        duration_text(pass.los.time_s - pass.aos.time_s),
+        fixed(pass.aos.angles.orbit_number, ORBIT_DECIMALS),
+        fixed(elements.frequency, FREQUENCY_DECIMALS),
+        flags_of(pass),
+    };
+}
+
+std::string table_line(const Cells& cells, const std::array<std::size_t, COLUMN_COUNT>& widths)
+{
+    std::string line;
+    for (std::size_t c = 0; c < COLUMN_COUNT; ++c) {
+        if (c > 0)
+            line += COLUMN_GAP;
+        const std::string padding(widths[c] - std::min(widths[c], cells[c].size()), ' ');
+        line += COLUMNS[c].align == Align::RIGHT ? padding + cells[c] : cells[c] + padding;
+    }
+    line.erase(line.find_last_not_of(' ') + 1);
+    return line;
+}
+
+void write_table(const std::vector<SatellitePass>& passes, std::ostream& out)
+{
+    std::vector<Cells> rows;
+    Cells heading;
+    std::array<std::size_t, COLUMN_COUNT> widths {};
+    for (std::size_t c = 0; c < COLUMN_COUNT; ++c) {
+        heading[c] = COLUMNS[c].heading;
+        widths[c] = heading[c].size();
+    }
+    for (const SatellitePass& entry : passes) {
+        rows.push_back(table_cells(entry));
+        for (std::size_t c = 0; c < COLUMN_COUNT; ++c)
+            widths[c] = std::max(widths[c], rows.back()[c].size());
+    }
+    out << table_line(heading, widths) << '\n';
+    for (const Cells& row : rows)
+        out << table_line(row, widths) << '\n';
+}
+
+std::vector<int> satellites_asked_for(const PassTableOptions& options)
+{
+    if (options.satellite) {
+        const auto satellite = satellite_named(*options.satellite);
+        if (!satellite)
+            platform::usage_error(std::string(UNKNOWN_SATELLITE_MESSAGE) + "\"" + *options.satellite
+                + "\" in " + std::string(ELEMENT_FILE_NAME));
+        return { *satellite };
+    }
+    std::vector<int> all;
+    for (int n = 1; n <= state().satellites.count; ++n)
+        all.push_back(n);
+    return all;
+}
+
+} // namespace
+
+int run_pass_table(const CommandLine& command_line)
+{
+    return run_pass_table(command_line, std::cout);
+}
+
+int run_pass_table(const CommandLine& command_line, std::ostream& out)
+{
+    const MessagesToStandardError redirect;
+    const PassTableOptions& options = command_line.program.pass_table;
+    load_element_file();
+    load_station();
+    const std::vector<int> satellites = satellites_asked_for(options);
+
+    const std::int64_t start = command_line.machine.clock_start.value_or(platform::time_now());
+    const double hours = options.hours.value_or(DEFAULT_PASS_HOURS);
+    const PassSpan span { start, start + std::llround(hours * SECONDS_PER_HOUR),
+        options.min_elevation_deg.value_or(DEFAULT_PASS_MIN_ELEVATION_DEG) };
+    const std::vector<SatellitePass> passes = find_satellite_passes(satellites, span);
+
+    if (options.csv) {
+        out << PASSES_CSV_HEADER << '\n';
+        for (const SatellitePass& entry : passes)
+            out << csv_row(entry) << '\n';
+    } else {
+        write_table(passes, out);
+    }
+    out.flush();
+    int status = out ? 0 : 1;
+    if (options.sky_plots_dir && !write_sky_plots(passes, *options.sky_plots_dir))
+        status = 1;
+    return status;
+}

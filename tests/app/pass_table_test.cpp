@@ -1,0 +1,333 @@
+#include "app/pass_table.h"
+#include "orbit/propagation.h"
+#include "platform/clock.h"
+#include "state/current_satellite.h"
+#include "state/shared_state.h"
+#include "state/time_base.h"
+#include "support/csv_text.h"
+#include "support/file_bytes.h"
+#include "support/sample_files.h"
+#include "support/temp_dir.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <functional>
+#include <gtest/gtest.h>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// 2018-01-21T00:00:00Z, a day or two after the sample's epochs.
+constexpr std::int64_t SAMPLE_START_S = 1516492800;
+constexpr std::int64_t DAY_S = 86400;
+constexpr std::int64_t HOUR_S = 3600;
+constexpr std::size_t CSV_FIELDS = 13;
+constexpr int SAMPLE_SATELLITES = 12;
+constexpr int GOES_16 = 11; // their numbers in the shipped element file
+constexpr int MOLNIYA = 10;
+
+// The fields of a CSV row of the pass table.
+enum Field : std::size_t {
+    NUMBER,
+    NAME,
+    AOS_UTC,
+    AOS_AZIMUTH,
+    MAX_UTC,
+    MAX_ELEVATION,
+    MAX_AZIMUTH,
+    LOS_UTC,
+    LOS_AZIMUTH,
+    DURATION,
+    ORBIT,
+    FREQUENCY,
+    FLAGS,
+};
+
+using Row = std::vector<std::string>;
+
+std::int64_t instant(const std::string& field)
+{
+    const auto seconds = platform::parse_iso8601_utc(field);
+    EXPECT_TRUE(seconds.has_value()) << "not an ISO 8601 instant: " << field;
+    return seconds.value_or(0);
+}
+
+std::uint64_t bits(double value)
+{
+    return std::bit_cast<std::uint64_t>(value);
+}
+
+class PassTable : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        reset_state();
+        forget_propagation_reports();
+    }
+
+    static CommandLine csv_from(std::int64_t start_s)
+    {
+        CommandLine options;
+        options.program.pass_table.passes = true;
+        options.program.pass_table.csv = true;
+        options.machine.clock_start = start_s;
+        return options;
+    }
+
+    // The text the table writes for the options.
+    static std::string output(const CommandLine& options)
+    {
+        std::ostringstream out;
+        EXPECT_EQ(run_pass_table(options, out), 0);
+        return out.str();
+    }
+
+    // The CSV rows without the header, each split into its fields.
+    static std::vector<Row> rows(const CommandLine& options)
+    {
+        const std::vector<std::string> lines = split(output(options), '\n');
+        EXPECT_GE(lines.size(), 2U);
+        EXPECT_EQ(lines.front(), PASSES_CSV_HEADER);
+        EXPECT_EQ(lines.back(), "") << "every row ends in a line end";
+        std::vector<Row> fields;
+        for (std::size_t i = 1; i + 1 < lines.size(); ++i) {
+            fields.push_back(split(lines[i], ','));
+            EXPECT_EQ(fields.back().size(), CSV_FIELDS) << lines[i];
+        }
+        return fields;
+    }
+
+    SampleFilesDir dir;
+    ScopedWorkingDirectory cwd { dir.path() };
+};
+
+// The look angles the tracking screen computes for the satellite, made the selected one, at the
+// second.
+LookAngles screen_angles(int satellite, std::int64_t time_s)
+{
+    SatelliteTable& table = state().satellites;
+    table.selected = static_cast<std::int16_t>(satellite);
+    table.current = static_cast<std::int16_t>(satellite);
+    load_current_elements(satellite);
+    set_clock(time_s);
+    EXPECT_EQ(propagate_current(), PROPAGATION_DONE);
+    return state().look_angles;
+}
+
+TEST_F(PassTable, EveryAngleIsTheTrackingScreensAtItsSecond)
+{
+    const std::vector<Row> table = rows(csv_from(SAMPLE_START_S));
+    ASSERT_GT(table.size(), 40U) << "a day of twelve satellites";
+    std::set<int> satellites;
+    for (const Row& row : table) {
+        SCOPED_TRACE(row[NAME] + " " + row[AOS_UTC]);
+        const int satellite = std::stoi(row[NUMBER]);
+        satellites.insert(satellite);
+        const std::int64_t aos = instant(row[AOS_UTC]);
+        const std::int64_t max = instant(row[MAX_UTC]);
+        const std::int64_t los = instant(row[LOS_UTC]);
+        EXPECT_LE(aos, max);
+        EXPECT_LE(max, los);
+        EXPECT_EQ(row[DURATION], std::to_string(los - aos));
+        const LookAngles at_aos = screen_angles(satellite, aos);
+        EXPECT_EQ(bits(number(row[AOS_AZIMUTH])), bits(at_aos.azimuth));
+        EXPECT_EQ(bits(number(row[ORBIT])), bits(at_aos.orbit_number));
+        const LookAngles at_max = screen_angles(satellite, max);
+        EXPECT_EQ(bits(number(row[MAX_ELEVATION])), bits(at_max.elevation));
+        EXPECT_EQ(bits(number(row[MAX_AZIMUTH])), bits(at_max.azimuth));
+        EXPECT_EQ(bits(number(row[LOS_AZIMUTH])), bits(screen_angles(satellite, los).azimuth));
+        EXPECT_GT(at_aos.elevation, 0.0);
+        EXPECT_GE(at_max.elevation, at_aos.elevation);
+        const ElementSet& elements
+            = state().satellites.elements[static_cast<std::size_t>(satellite)];
+        EXPECT_EQ(row[NAME], elements.name);
+        EXPECT_EQ(bits(number(row[FREQUENCY])), bits(elements.frequency));
+    }
+    EXPECT_EQ(satellites.size(), static_cast<std::size_t>(SAMPLE_SATELLITES))
+        << "every sample satellite passes over Wallops Island in a day";
+}
+
+TEST_F(PassTable, RowsComeInTimeOrderAndPassesUnderWayAtTheEndsAreFlagged)
+{
+    const std::vector<Row> table = rows(csv_from(SAMPLE_START_S));
+    ASSERT_FALSE(table.empty());
+    for (std::size_t i = 1; i < table.size(); ++i) {
+        const std::int64_t before = instant(table[i - 1][AOS_UTC]);
+        const std::int64_t after = instant(table[i][AOS_UTC]);
+        EXPECT_TRUE(before < after
+            || (before == after && std::stoi(table[i - 1][NUMBER]) < std::stoi(table[i][NUMBER])))
+            << i;
+    }
+    for (const Row& row : table) {
+        SCOPED_TRACE(row[NAME] + " " + row[AOS_UTC]);
+        const bool from_start = instant(row[AOS_UTC]) == SAMPLE_START_S;
+        const bool to_end = instant(row[LOS_UTC]) == SAMPLE_START_S + DAY_S;
+        const std::string expected = from_start && to_end ? "from-start+to-end"
+            : from_start                                  ? "from-start"
+            : to_end                                      ? "to-end"
+                                                          : "";
+        EXPECT_EQ(row[FLAGS], expected);
+    }
+    // The geostationary GOES 16 stays in view all day: one pass over the whole span.
+    const auto goes
+        = std::find_if(table.begin(), table.end(), [](const Row& r) { return r[NUMBER] == "11"; });
+    ASSERT_NE(goes, table.end());
+    EXPECT_EQ(std::count_if(table.begin(), table.end(),
+                  [](const Row& r) { return r[NUMBER] == std::to_string(GOES_16); }),
+        1);
+    EXPECT_EQ((*goes)[DURATION], std::to_string(DAY_S));
+    EXPECT_EQ((*goes)[FLAGS], "from-start+to-end");
+}
+
+TEST_F(PassTable, OptionsNarrowTheTable)
+{
+    const std::vector<Row> all = rows(csv_from(SAMPLE_START_S));
+    struct Case {
+        const char* why;
+        std::function<void(PassTableOptions&)> set;
+        // Which rows of the whole table the narrowed one must hold, by maximum (each pass keeps
+        // its maximum when only its start or end moves).
+        std::function<bool(const Row&)> kept;
+    };
+    const std::array<Case, 5> cases { {
+        { "a satellite by number", [](PassTableOptions& o) { o.satellite = "3"; },
+            [](const Row& r) { return r[NUMBER] == "3"; } },
+        { "a satellite by name, whatever its case, blanks around it",
+            [](PassTableOptions& o) { o.satellite = " moln1-91 "; },
+            [](const Row& r) { return r[NUMBER] == std::to_string(MOLNIYA); } },
+        { "above 30 degrees", [](PassTableOptions& o) { o.min_elevation_deg = 30.0; },
+            [](const Row& r) { return number(r[MAX_ELEVATION]) > 30.0; } },
+        { "six hours", [](PassTableOptions& o) { o.hours = 6.0; },
+            [](const Row& r) { return instant(r[AOS_UTC]) <= SAMPLE_START_S + 6 * HOUR_S; } },
+        { "above 10 degrees for half an hour, GOES 16",
+            [](PassTableOptions& o) {
+                o.min_elevation_deg = 10.0;
+                o.hours = 0.5;
+                o.satellite = "GOES 16";
+            },
+            [](const Row& r) { return r[NUMBER] == "11"; } },
+    } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        reset_state();
+        CommandLine options = csv_from(SAMPLE_START_S);
+        c.set(options.program.pass_table);
+        const std::vector<Row> narrowed = rows(options);
+        std::vector<Row> expected;
+        std::copy_if(all.begin(), all.end(), std::back_inserter(expected), c.kept);
+        ASSERT_EQ(narrowed.size(), expected.size());
+        ASSERT_FALSE(narrowed.empty());
+        const std::int64_t end = SAMPLE_START_S
+            + static_cast<std::int64_t>(options.program.pass_table.hours.value_or(24.0) * HOUR_S);
+        for (std::size_t i = 0; i < narrowed.size(); ++i) {
+            const Row& row = narrowed[i];
+            SCOPED_TRACE(row[NAME] + " " + row[AOS_UTC]);
+            EXPECT_EQ(row[NUMBER], expected[i][NUMBER]);
+            EXPECT_GE(instant(row[AOS_UTC]), instant(expected[i][AOS_UTC]));
+            EXPECT_LE(instant(row[LOS_UTC]), std::min(end, instant(expected[i][LOS_UTC])));
+            EXPECT_EQ(row[FLAGS].find("to-end") != std::string::npos, instant(row[LOS_UTC]) == end);
+            if (instant(expected[i][MAX_UTC]) <= end) {
+                EXPECT_EQ(row[MAX_UTC], expected[i][MAX_UTC]);
+                EXPECT_EQ(row[MAX_ELEVATION], expected[i][MAX_ELEVATION]);
+            }
+        }
+    }
+}
+
+TEST_F(PassTable, ThePeopleTableShowsAosInGmtAndTheStationsLocalTime)
+{
+    struct Case {
+        const char* why;
+        const char* station;
+        std::int64_t local_offset_s;
+    };
+    const std::array<Case, 2> cases { {
+        { "Wallops Island, five hours behind", nullptr, -5 * HOUR_S },
+        { "Sydney, ten hours ahead", "Sydney\r\n-33.8688\r\n151.2093\r\n58\r\nTZ=xxx-10",
+            10 * HOUR_S },
+    } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        reset_state();
+        if (c.station != nullptr)
+            dir.write("nest.dat", c.station);
+        const std::vector<Row> csv = rows(csv_from(SAMPLE_START_S));
+        reset_state();
+        CommandLine options = csv_from(SAMPLE_START_S);
+        options.program.pass_table.csv = false;
+        const std::vector<std::string> lines = split(output(options), '\n');
+        ASSERT_EQ(lines.size(), csv.size() + 2) << "one header, a row a pass, a final line end";
+        const std::string& header = lines.front();
+        EXPECT_EQ(header.rfind("Sat  Name", 0), 0U) << header;
+        const std::size_t utc_at = header.find("AOS UTC");
+        const std::size_t local_at = header.find("AOS local");
+        const std::size_t flags_at = header.find("Flags");
+        ASSERT_NE(utc_at, std::string::npos);
+        ASSERT_NE(local_at, std::string::npos);
+        for (std::size_t i = 0; i < csv.size(); ++i) {
+            const std::string& line = lines[i + 1];
+            SCOPED_TRACE(line);
+            const std::int64_t aos = instant(csv[i][AOS_UTC]);
+            std::string utc = line.substr(utc_at, 19);
+            std::string local = line.substr(local_at, 19);
+            utc[10] = 'T';
+            local[10] = 'T';
+            EXPECT_EQ(instant(utc), aos) << "the columns line up under the header";
+            EXPECT_EQ(instant(local), aos + c.local_offset_s);
+            EXPECT_EQ(line.size() > flags_at ? line.substr(flags_at) : "", csv[i][FLAGS]);
+        }
+    }
+}
+
+TEST_F(PassTable, ASatelliteTheModelRefusesIsReportedAndLeftOut)
+{
+    struct Case {
+        const char* why;
+        const char* find; // a field of the space station's set, and what it becomes
+        const char* replace;
+        const char* message;
+    };
+    const std::array<Case, 2> cases { {
+        { "an epoch in 2019: 2018 lies before its year", "98067A   18", "98067A   19",
+            "tarvik: satellite 1 (ISS) cannot be propagated at 2018-01-21T00:00:00Z, before its "
+            "epoch's year 2019; its passes are left out\n" },
+        { "a mean motion of 0: no orbit", "15.54190080", "00.00000000",
+            "tarvik: satellite 1 (ISS) cannot be propagated at 2018-01-21T00:00:00Z (its element "
+            "set is damaged); its passes are left out\n" },
+    } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        reset_state();
+        std::string sets = file_bytes(SAMPLE_DATA_DIR + "tarv.dat");
+        sets.replace(sets.find(c.find), std::string_view(c.find).size(), c.replace);
+        dir.write("tarv.dat", sets);
+        testing::internal::CaptureStderr();
+        const std::vector<Row> table = rows(csv_from(SAMPLE_START_S));
+        // After the loader's warning of the edited line's checksum.
+        const std::string messages = testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(messages.ends_with(c.message)) << messages;
+        EXPECT_TRUE(std::none_of(
+            table.begin(), table.end(), [](const Row& r) { return r[NUMBER] == "1"; }));
+        EXPECT_TRUE(
+            std::any_of(table.begin(), table.end(), [](const Row& r) { return r[NUMBER] == "2"; }));
+    }
+}
+
+TEST_F(PassTable, NoPassesGiveTheHeaderAlone)
+{
+    // Ten minutes above 80 degrees: nothing of the sample climbs so high so soon.
+    CommandLine options = csv_from(SAMPLE_START_S);
+    options.program.pass_table.min_elevation_deg = 80.0;
+    options.program.pass_table.hours = 1.0 / 6.0;
+    EXPECT_EQ(output(options), std::string(PASSES_CSV_HEADER) + "\n");
+    options.program.pass_table.csv = false;
+    const std::vector<std::string> lines = split(output(options), '\n');
+    ASSERT_EQ(lines.size(), 2U);
+    EXPECT_EQ(lines.front().rfind("Sat  Name", 0), 0U);
+}
+
+} // namespace
