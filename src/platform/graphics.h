@@ -131,6 +131,12 @@ void getimage(int left, int top, int right, int bottom, void* buffer);
 // by XOR restores the screen). Pixels falling outside the screen or viewport are not written.
 void putimage(int left, int top, const void* buffer, int op);
 
+namespace platform {
+// Stroke points of text that fell outside the screen since the program started: a text cut at
+// an edge (for tests of the layouts).
+long text_points_off_screen();
+} // namespace platform
+
 struct ImageSize {
     int width = 0; // pixels
     int height = 0;

@@ -20,14 +20,17 @@ struct FontMetrics {
     const platform::StrokeFont* strokes;
     bool monospaced;
     double cap_height_px_per_size;
-    double advance_px_per_size;  // monospaced fonts only
+    double advance_px_per_size; // monospaced fonts only
 };
 
 // The proportional fonts draw one Hershey unit as size / 4 pixels.
 constexpr double PROPORTIONAL_CAP_PX_PER_SIZE = platform::CAP_HEIGHT_UNITS / 4.0;
-// The small font's cell: 1.5 x size pixels wide and high, so 81 characters at size 5 take
-// 607.5 pixels and size 4 keeps capitals 6 pixels high, where "8" and "B" still differ.
-constexpr double SMALL_CELL_PX_PER_SIZE = 1.5;
+// The small font's capitals are 1.5 x size pixels high, so that size 4 keeps them 6 pixels
+// high, where "8" and "B" still differ; its cell is 1.4 x size wide, so that the longest line
+// of the screens (legend 4 with an 11-character name, 87 characters at size 5: 609 pixels) and
+// the clock at the right of the panel end inside the 640-pixel screen.
+constexpr double SMALL_CAP_PX_PER_SIZE = 1.5;
+constexpr double SMALL_ADVANCE_PX_PER_SIZE = 1.4;
 constexpr double DEFAULT_CAP_PX_PER_SIZE = 7.0;
 constexpr double DEFAULT_ADVANCE_PX_PER_SIZE = 8.0;
 // A monospaced glyph's strokes take at most this part of the cell width, so neighbours keep a
@@ -37,25 +40,27 @@ constexpr double MAX_INK_PART_OF_CELL = 0.8;
 // Indexed by the font numbers of graphics.h.
 const std::array<FontMetrics, 5> FONTS = { {
     // strokes                        monospaced  cap px/size                   advance px/size
-    { &platform::HERSHEY_SMALL,       true,       DEFAULT_CAP_PX_PER_SIZE,      DEFAULT_ADVANCE_PX_PER_SIZE },
-    { &platform::HERSHEY_TRIPLEX,     false,      PROPORTIONAL_CAP_PX_PER_SIZE, 0.0 },
-    { &platform::HERSHEY_SMALL,       true,       SMALL_CELL_PX_PER_SIZE,       SMALL_CELL_PX_PER_SIZE },
-    { &platform::HERSHEY_SANS_SERIF,  false,      PROPORTIONAL_CAP_PX_PER_SIZE, 0.0 },
-    { &platform::HERSHEY_GOTHIC,      false,      PROPORTIONAL_CAP_PX_PER_SIZE, 0.0 },
+    { &platform::HERSHEY_SMALL, true, DEFAULT_CAP_PX_PER_SIZE, DEFAULT_ADVANCE_PX_PER_SIZE },
+    { &platform::HERSHEY_TRIPLEX, false, PROPORTIONAL_CAP_PX_PER_SIZE, 0.0 },
+    { &platform::HERSHEY_SMALL, true, SMALL_CAP_PX_PER_SIZE, SMALL_ADVANCE_PX_PER_SIZE },
+    { &platform::HERSHEY_SANS_SERIF, false, PROPORTIONAL_CAP_PX_PER_SIZE, 0.0 },
+    { &platform::HERSHEY_GOTHIC, false, PROPORTIONAL_CAP_PX_PER_SIZE, 0.0 },
 } };
 
 // The style of the text in force, in pixels.
 struct TextLayout {
     const FontMetrics* font;
-    double unit_px;     // pixels per Hershey unit
-    double cap_px;      // height of the capitals
-    double advance_px;  // monospaced cell width
+    double unit_px; // pixels per Hershey unit
+    double cap_px; // height of the capitals
+    double advance_px; // monospaced cell width
 };
 
 TextLayout current_layout()
 {
     const platform::TextStyle& style = platform::graphics_state().text;
-    const int font_number = style.font >= 0 && style.font < static_cast<int>(FONTS.size()) ? style.font : DEFAULT_FONT;
+    const int font_number = style.font >= 0 && style.font < static_cast<int>(FONTS.size())
+        ? style.font
+        : DEFAULT_FONT;
     const FontMetrics& font = FONTS[static_cast<std::size_t>(font_number)];
     const double size = std::clamp(style.char_size, MIN_CHAR_SIZE, MAX_CHAR_SIZE);
     const double cap_px = font.cap_height_px_per_size * size;
@@ -84,7 +89,12 @@ double text_width_px(const TextLayout& layout, std::string_view text)
     return width;
 }
 
-int round_px(double v) { return static_cast<int>(std::floor(v + 0.5)); }
+int round_px(double v)
+{
+    return static_cast<int>(std::floor(v + 0.5));
+}
+
+long points_off_screen = 0;
 
 // Draws one glyph whose advance box starts at pen_x, capitals starting at row top_y.
 void draw_glyph(const platform::Surface& s, const TextLayout& layout,
@@ -112,6 +122,8 @@ void draw_glyph(const platform::Surface& s, const TextLayout& layout,
         }
         const std::int64_t x = round_px(origin_x + p.x * x_scale);
         const std::int64_t y = round_px(top_y + (p.y - platform::CAP_TOP_Y) * layout.unit_px);
+        if (x < 0 || y < 0 || x >= s.width || y >= framebuffer().height)
+            ++points_off_screen;
         if (pen_down)
             platform::draw_line(s, last_x, last_y, x, y, color);
         last_x = x;
@@ -155,8 +167,14 @@ void moveto(int x, int y)
     platform::graphics_state().y = y;
 }
 
-int getx() { return platform::graphics_state().x; }
-int gety() { return platform::graphics_state().y; }
+int getx()
+{
+    return platform::graphics_state().x;
+}
+int gety()
+{
+    return platform::graphics_state().y;
+}
 
 void settextstyle(int font, int direction, int char_size)
 {
@@ -179,8 +197,22 @@ void outtext(const char* text)
         g.x += textwidth(text);
 }
 
-void outtextxy(int x, int y, const char* text) { draw_text(x, y, text); }
+void outtextxy(int x, int y, const char* text)
+{
+    draw_text(x, y, text);
+}
 
-int textwidth(const char* text) { return round_px(text_width_px(current_layout(), text)); }
+int textwidth(const char* text)
+{
+    return round_px(text_width_px(current_layout(), text));
+}
 
-int textheight(const char*) { return round_px(current_layout().cap_px); }
+int textheight(const char*)
+{
+    return round_px(current_layout().cap_px);
+}
+
+long platform::text_points_off_screen()
+{
+    return points_off_screen;
+}

@@ -1,14 +1,13 @@
 // Stroked text: placement, justification, the current position and the font metrics.
 
+#include "graphics_fixture.h"
 #include "platform/framebuffer.h"
 #include "platform/graphics.h"
 #include "support/ascii_art.h"
-#include "graphics_fixture.h"
-
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
+#include <gtest/gtest.h>
 #include <string>
 
 namespace {
@@ -36,7 +35,7 @@ TEST_F(TextTest, BottomPutsTheBaselineJustAboveTheRowAndCentreCentresTheCapitals
     struct Case {
         const char* why;
         int vertical;
-        int top, bottom;  // rows of the capitals' ink for text at y = 50
+        int top, bottom; // rows of the capitals' ink for text at y = 50
     };
     const std::array<Case, 3> cases { {
         { "top: capitals from row y down", TOP_TEXT, 50, 56 },
@@ -57,29 +56,29 @@ TEST_F(TextTest, BottomPutsTheBaselineJustAboveTheRowAndCentreCentresTheCapitals
 
 TEST_F(TextTest, EveryJustificationLandsTheTextWhereLeftTopPutsItsBox)
 {
-    // "HI" at small size 4 is a 12 x 6 box; left/top at (40, 30) is the reference.
+    // "HIHIH" at small size 4 is a 28 x 6 box; left/top at (40, 30) is the reference.
     struct Case {
         const char* why;
         int horizontal, vertical;
         int x, y;
     };
     const std::array<Case, 5> cases { {
-        { "centre/centre: the box's middle", CENTER_TEXT, CENTER_TEXT, 46, 33 },
-        { "right/top: the box's right edge", RIGHT_TEXT, TOP_TEXT, 52, 30 },
+        { "centre/centre: the box's middle", CENTER_TEXT, CENTER_TEXT, 54, 33 },
+        { "right/top: the box's right edge", RIGHT_TEXT, TOP_TEXT, 68, 30 },
         { "left/bottom: one row below the capitals", LEFT_TEXT, BOTTOM_TEXT, 40, 37 },
-        { "centre/bottom", CENTER_TEXT, BOTTOM_TEXT, 46, 37 },
-        { "right/centre", RIGHT_TEXT, CENTER_TEXT, 52, 33 },
+        { "centre/bottom", CENTER_TEXT, BOTTOM_TEXT, 54, 37 },
+        { "right/centre", RIGHT_TEXT, CENTER_TEXT, 68, 33 },
     } };
     settextstyle(SMALL_FONT, HORIZ_DIR, 4);
     settextjustify(LEFT_TEXT, TOP_TEXT);
-    outtextxy(40, 30, "HI");
+    outtextxy(40, 30, "HIHIH");
     const std::string reference = ascii_art_of(0, 30, 20, 40, 30);
     ASSERT_GT(pixels_of(0, 15).count, 0);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
         cleardevice();
         settextjustify(c.horizontal, c.vertical);
-        outtextxy(c.x, c.y, "HI");
+        outtextxy(c.x, c.y, "HIHIH");
         EXPECT_EQ(ascii_art_of(0, 30, 20, 40, 30), reference);
     }
 }
@@ -92,7 +91,7 @@ TEST_F(TextTest, OuttextMovesThePositionByTheWidthOnlyWhenLeftJustified)
         int x_after;
     };
     const std::array<Case, 3> cases { {
-        { "left: to the end of the text (3 x 7.5 = 22.5, rounded)", LEFT_TEXT, 5 + 23 },
+        { "left: to the end of the text (3 x 7 = 21)", LEFT_TEXT, 5 + 21 },
         { "centre: stays", CENTER_TEXT, 5 },
         { "right: stays", RIGHT_TEXT, 5 },
     } };
@@ -159,7 +158,8 @@ TEST_F(TextTest, TheFontMetricsFitTheScreenLayouts)
         int max_width_px;
     };
     const std::array<Case, 5> cases { {
-        { "an 81-character legend at size 5 from x = 1 stays on the screen", SMALL_FONT, 5, 81, 638 },
+        { "an 81-character legend at size 5 from x = 1 stays on the screen", SMALL_FONT, 5, 81,
+            638 },
         { "a \"%8.2f\" panel value at size 5 fits its 66-pixel column", SMALL_FONT, 5, 8, 66 },
         { "a 74-character help row at size 5 from x = 70", SMALL_FONT, 5, 74, 569 },
         { "an 8-character name at size 4 right of the list numbers", SMALL_FONT, 4, 8, 62 },

@@ -81,9 +81,9 @@ TEST(MenuBar, PreviewLegendNamesTheFileAfterItsLabelsInTheHighlightColour)
     start_tracking_screen(GraphicsMode::FULL);
     state().satellites.count = 1;
     state().satellites.elements[1].name = "AO-7";
-    draw_menu_bar(4);
-    // The label layer ends at 58 characters of 7.5 pixels from x = 1; the note follows it.
-    constexpr int NOTE_START_X = 1 + 58 * 15 / 2;
+    draw_menu_bar(LEGEND_PREVIEW);
+    // The label layer ends at 58 characters of 7 pixels from x = 1; the note follows it.
+    constexpr int NOTE_START_X = 1 + 58 * 7;
     EXPECT_EQ(pixels_of_color(3, 3, NOTE_START_X - 1, 18, 10), 0);
     EXPECT_GT(pixels_of_color(NOTE_START_X, 3, 637, 18, 10), 100);
 }
