@@ -1,16 +1,21 @@
 #include "app/app.h"
 
 #include "app/command_line.h"
+#include "app/element_update_command.h"
 #include "app/main_loop.h"
 #include "app/positions_table.h"
 #include "platform/machine.h"
 #include "state/messages.h"
 #include "state/shared_state.h"
 
+#include <iostream>
+
 int run_tarvik(int argc, char** argv)
 {
     const CommandLine command_line = parse_command_line(argc, argv);
     state().first_argument = command_line.program.first_argument;
+    if (command_line.program.update_elements)
+        return run_element_update_command(std::cout, std::cerr);
     if (command_line.program.positions) {
         redirect_messages_to_stderr(true);
         return run_positions_table(command_line);

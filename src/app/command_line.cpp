@@ -18,6 +18,7 @@ constexpr const char* PROGRAM_OPTIONS_HELP
     = "  --positions        print the satellites' positions as CSV instead\n"
       "  --count N          with --positions: N instants\n"
       "  --every SECONDS    with --positions: SECONDS apart\n"
+      "  --update-elements  rebuild tarv.dat from kep.log and TARV_LST.DAT, as F9 does\n"
       "  --help             this list\n"
       "  --version          the program's version\n";
 
@@ -87,6 +88,9 @@ ProgramOptions parse_program_options(const std::vector<std::string>& args)
                 platform::usage_error(
                     "--count needs a whole number of 1 or more, not \"" + text + "\"");
             options.count = count;
+        } else if (arg == "--update-elements") {
+            no_value();
+            options.update_elements = true;
         } else {
             platform::usage_error("unknown option " + arg);
         }

@@ -11,6 +11,7 @@ struct ProgramOptions {
     bool positions = false; // --positions
     std::optional<double> every_s; // --every SECONDS
     std::optional<long> count; // --count N
+    bool update_elements = false; // --update-elements
     std::string first_argument; // the first argument that is no option, "" when none
 };
 

@@ -75,7 +75,7 @@ bool replace_file(std::string_view name, std::string_view bytes)
     namespace fs = std::filesystem;
     const fs::path target = target_path(name);
     fs::path temporary = target;
-    temporary += ".tmp~";
+    temporary += std::string(REPLACEMENT_SUFFIX);
     std::FILE* out = std::fopen(temporary.c_str(), "wb");
     if (!out)
         return false;

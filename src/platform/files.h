@@ -21,6 +21,9 @@ std::FILE* open_for_reading(std::string_view name);
 // The whole content of a file, or nothing when it cannot be opened or read.
 std::optional<std::string> read_whole_file(std::string_view name);
 
+// What replace_file appends to the file's name for the temporary file beside it.
+inline constexpr std::string_view REPLACEMENT_SUFFIX = ".tmp~";
+
 // Replaces a file safely: the bytes go to a temporary file beside it, which is flushed and
 // renamed over the old file (or the existing file whose name differs only in case) when
 // complete. On failure the old file is untouched and false is returned.
