@@ -3,6 +3,8 @@
 
 #include "orbit/element_file.h"
 #include "platform/files.h"
+#include "platform/graphics.h"
+#include "platform/headless_fixture.h"
 #include "setup/element_update.h"
 #include "support/element_records.h"
 #include "support/file_bytes.h"
@@ -166,6 +168,22 @@ TEST(ElementUpdate, ANewElementFileGetsTheNameTheUpdateWrites)
     const ScopedWorkingDirectory cwd(dir.path());
     EXPECT_TRUE(write_element_file("x"));
     EXPECT_EQ(dir.read("tarv.dat"), "x");
+}
+
+TEST(ElementUpdate, WithoutAnElementFileNothingIsAskedAndTheFileIsMade)
+{
+    TempDir dir;
+    const ScopedWorkingDirectory cwd(dir.path());
+    dir.write("tarv_lst.dat", "ISS\r\nSTATION\r\n145.8\r\n");
+    dir.write("kep.log", set_lines("ISS (ZARYA)", "iss"));
+    start_headless("Space");
+    closegraph();
+    testing::internal::CaptureStdout();
+    run_element_update();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+        "\nNumber of satellites found (max 16) in TARV_LST.DAT:  1.\n"
+        "\n         ISS   STATION        145.80\n\nPress any key to continue...");
+    EXPECT_EQ(dir.read("tarv.dat"), written_record("STATION", "iss", "145.80"));
 }
 
 } // namespace
