@@ -44,6 +44,11 @@ TEST(KepLog, LinesKeepTheirOwnLineEnds)
             long_line + "\r\nB\r\n", { { std::string(131, 'x'), "\r\n" }, { "B", "\r\n" } } },
         Case { "a line of exactly 131 characters is whole", std::string(131, 'y') + "\n",
             { { std::string(131, 'y'), "\n" } } },
+        Case { "line ends only", "\n\r\n\r", { { "", "\n" }, { "", "\r\n" }, { "", "" } } },
+        Case { "a NUL byte is a byte like another", std::string("A\0B\r\n", 5),
+            { { std::string("A\0B", 3), "\r\n" } } },
+        Case { "a long last line without a line end is cut too", std::string(200, 'z'),
+            { { std::string(131, 'z'), "" } } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);

@@ -48,9 +48,11 @@ protected:
     void SetUp() override { reset_state(); }
 
     // Runs the dialogue with the answers typed; returns what it wrote to standard output.
-    std::string run(const std::vector<std::string>& answers)
+    std::string run(const std::vector<std::string>& answers) { return run_script(typed(answers)); }
+
+    std::string run_script(const std::string& script)
     {
-        start_headless(typed(answers));
+        start_headless(script);
         closegraph();
         beeps_before = platform::beep_count();
         testing::internal::CaptureStdout();
@@ -155,6 +157,24 @@ TEST_F(StationDialog, TheWholeTextOfARunWithEveryQuestionAskedAgain)
               "Hours from GMT:  (-12 - +12)  (<CR> =   5    hrs)  ==>  -5\n"
               "\a\n\n Would you like to make these changes permanent?  ( Y/N, <CR> = Y)  \n");
     EXPECT_EQ(dir.read("nest.dat"), "Pole\r\n 89.5000\r\n-75.2500\r\n     270\r\nTZ=xxx-5");
+}
+
+TEST_F(StationDialog, TypingIsEchoedWithBackspaceAndCutAtItsBuffer)
+{
+    dir.write("nest.dat", SAMPLE_STATION);
+    const std::string sixty(60, 'x');
+    const std::string out
+        = run_script("\"Homx\" Bksp \"e\" Enter \"" + sixty + "\" Enter Enter Enter Enter Enter");
+    EXPECT_NE(out.find("  ==>  Homx\b \be\nStation Latitude"), std::string::npos)
+        << "Backspace takes the x back on the screen; the Enter echoed as a line end";
+    EXPECT_NE(out.find("==>  " + std::string(19, 'x') + "\nStation Longitude"), std::string::npos)
+        << "a latitude line stops taking characters at 19 (and x is no number: 0, accepted)";
+    EXPECT_EQ(dir.read("nest.dat"), "Home\r\n  0.0000\r\n-75.4614\r\n      12\r\nTZ=xxx5");
+
+    const std::string out_49 = run_script("\"" + sixty + "\" Enter Enter Enter Enter Enter Enter");
+    EXPECT_NE(out_49.find("==>  " + std::string(49, 'x') + "\n"), std::string::npos)
+        << "the name line takes 49 characters";
+    EXPECT_EQ(dir.read("nest.dat").substr(0, 26), std::string(24, 'x') + "\r\n");
 }
 
 TEST_F(StationDialog, TheValuesAreTakenOverAndTheHoursKeptForTheNextDialogue)
