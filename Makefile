@@ -8,7 +8,7 @@ JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 WERROR     ?= $(if $(CI),ON,OFF)
 FUZZ_SECONDS ?= 20
 
-.PHONY: run test bench deps build build-asan release golden clean
+.PHONY: run test bench deps build build-asan release golden elements clean
 
 deps:
 	@scripts/install-deps
@@ -36,6 +36,11 @@ test: build build-asan
 bench: release
 	cmake --build $(RELEASE_BUILD) -j $(JOBS) --target tarvik_bench
 	$(RELEASE_BUILD)/bench/tarvik_bench
+
+# Today's element sets from CelesTrak into $(RUN_DIR)/kep.log (replaced only by a complete download).
+elements:
+	mkdir -p $(RUN_DIR)
+	cd $(RUN_DIR) && $(CURDIR)/scripts/fetch-elements
 
 # Regenerates the reviewed golden screenshots; look at every changed PNG before committing it.
 golden: build

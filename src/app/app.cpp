@@ -1,6 +1,7 @@
 #include "app/app.h"
 
 #include "app/command_line.h"
+#include "app/element_update_command.h"
 #include "app/main_loop.h"
 #include "app/pass_table.h"
 #include "app/positions_table.h"
@@ -15,6 +16,7 @@ namespace {
 constexpr int EXIT_STATUS_RENDER_FAILED = 2;
 
 } // namespace
+#include <iostream>
 
 int run_tarvik(int argc, char** argv)
 {
@@ -25,6 +27,8 @@ int run_tarvik(int argc, char** argv)
             *command_line.program.render_print_stream, command_line.program.render_print_folder);
         return rendering.error ? EXIT_STATUS_RENDER_FAILED : 0;
     }
+    if (command_line.program.update_elements)
+        return run_element_update_command(std::cout, std::cerr);
     if (command_line.program.positions) {
         redirect_messages_to_stderr(true);
         return run_positions_table(command_line);

@@ -20,7 +20,8 @@ constexpr const char* PROGRAM_OPTIONS_HELP
       "  --count N          with --positions: N instants\n"
       "  --every SECONDS    with --positions: SECONDS apart\n"
       "  --render-print FILE.prn OUTDIR\n"
-      "                     render a saved printer stream as PNG pages in OUTDIR\n";
+      "                     render a saved printer stream as PNG pages in OUTDIR\n"
+      "  --update-elements  rebuild tarv.dat from kep.log and TARV_LST.DAT, as F9 does\n";
 constexpr const char* PASS_TABLE_OPTIONS_HELP
     = "  --passes           list the coming passes over the station instead, with:\n"
       "    --hours H            H hours from the start (default 24)\n"
@@ -165,6 +166,9 @@ ProgramOptions parse_program_options(const std::vector<std::string>& args)
                 platform::usage_error(
                     "--count needs a whole number of 1 or more, not \"" + text + "\"");
             options.count = count;
+        } else if (arg == "--update-elements") {
+            no_value();
+            options.update_elements = true;
         } else if (!parse_pass_table_option(arg, value, no_value, options.pass_table)) {
             platform::usage_error("unknown option " + arg);
         }

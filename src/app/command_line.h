@@ -28,6 +28,7 @@ struct ProgramOptions {
     std::optional<double> every_s; // --every SECONDS
     std::optional<long> count; // --count N
     PassTableOptions pass_table;
+    bool update_elements = false; // --update-elements
     std::string first_argument; // the first argument that is no option, "" when none
 };
 

@@ -1,4 +1,5 @@
 #include "app/main_loop.h"
+#include "app/setup_commands.h"
 #include "map/map_window.h"
 #include "map/satellite_view.h"
 #include "map/scan.h"
@@ -106,6 +107,12 @@ void dispatch_key(int key)
     case KEY_F5:
         toggle_scan();
         break;
+    case KEY_F8:
+        run_station_set_up();
+        break;
+    case KEY_F9:
+        run_element_update_and_reload();
+        break;
     case KEY_F10:
         switch_menu_page();
         break;
@@ -130,12 +137,10 @@ void dispatch_key(int key)
     case KEY_F6:
         print_tracking_screen();
         break;
-    // The zoom, globe, prediction, print, station and element commands come with their own
+    // The globe and prediction commands come with their own
     // modules; until then their keys do nothing, like any other byte.
     case KEY_F3:
     case KEY_F4:
-    case KEY_F8:
-    case KEY_F9:
     case KEY_SHIFT_F3:
     case KEY_SHIFT_F4:
     case KEY_CTRL_F4:

@@ -171,6 +171,15 @@ std::string read_line(std::size_t max_chars)
     }
 }
 
+std::string formatted_text(const char* format, ...)
+{
+    std::va_list args;
+    va_start(args, format);
+    std::string text = format_text(format, args);
+    va_end(args);
+    return text;
+}
+
 long beep_count()
 {
     return beeps;

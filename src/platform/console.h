@@ -12,10 +12,15 @@
 
 namespace platform {
 
+// The BEL byte as text: writing it beeps.
+inline constexpr std::string_view BEEP = "\a";
+
 // Writes bytes to standard output and the screen.
 void console_write(std::string_view bytes);
 // printf-style console_write.
 [[gnu::format(printf, 1, 2)]] void console_printf(const char* format, ...);
+// What printf would write, as a string.
+[[gnu::format(printf, 1, 2)]] std::string formatted_text(const char* format, ...);
 
 // Reads one line from the keyboard with echo and Backspace, ended by Enter; at most max_chars
 // characters are kept (further typing is ignored). The line end is echoed, not returned.

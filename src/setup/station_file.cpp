@@ -24,12 +24,6 @@ constexpr const char* LONGITUDE_FORMAT = "\n%8.4f";
 constexpr const char* ELEVATION_FORMAT = "\n%8d";
 constexpr const char* TZ_SETTING_FORMAT = "\nTZ=xxx%d";
 
-// atol's value, with out-of-range text giving the nearest long instead of undefined behaviour.
-long integer_value(const std::string& text)
-{
-    return std::strtol(text.c_str(), nullptr, 10);
-}
-
 template <typename Value> std::string formatted(const char* format, Value value)
 {
     char buffer[FORMATTED_VALUE_BYTES];
@@ -40,6 +34,11 @@ template <typename Value> std::string formatted(const char* format, Value value)
 }
 
 } // namespace
+
+long station_integer_value(const std::string& text)
+{
+    return std::strtol(text.c_str(), nullptr, 10);
+}
 
 void load_station_form()
 {
@@ -59,7 +58,7 @@ void load_station_form()
     if (const auto line = lines.next_line(WHOLE_LINE))
         station.longitude = station_value(*line);
     if (const auto line = lines.next_line(WHOLE_LINE))
-        station.elevation = static_cast<float>(integer_value(*line));
+        station.elevation = static_cast<float>(station_integer_value(*line));
 }
 
 void save_station(

@@ -2,12 +2,17 @@
 // The station dialogue's side of the ground station file "nest.dat": its own reader and the
 // writer.
 
+#include <string>
 #include <string_view>
 
 inline constexpr std::string_view STATION_FORM_MISSING_MESSAGE
     = "** Could not open nest.dat.  Using default values. **";
 inline constexpr std::string_view STATION_NOT_SAVED_MESSAGE
     = "** Could not open NEST.DAT. Not updating file. **";
+
+// A whole number as atol reads it (text that is no number gives 0), with text beyond the range
+// of long giving the nearest long instead of undefined behaviour.
+long station_integer_value(const std::string& text);
 
 // The dialogue's reader: form_name from the first line, then the latitude and longitude
 // (strtod) and the elevation (atol, so 270.9 gives 270) from the next three lines; a line the

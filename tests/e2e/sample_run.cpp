@@ -8,6 +8,13 @@
 
 namespace {
 
+// The satellite list at 640x480: rows 15 pixels apart from the map window's top edge.
+constexpr int LIST_LEFT = 544;
+constexpr int LIST_RIGHT = 632;
+constexpr int LIST_TOP = 70;
+constexpr int LIST_ROW_HEIGHT = 15;
+constexpr int SELECTED_COLOR = 12;
+
 std::string read_file(const std::filesystem::path& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -69,6 +76,20 @@ int count_color(const PngImage& image, int left, int top, int right, int bottom,
         for (int x = left; x <= right; ++x)
             count += image.at(x, y) == color ? 1 : 0;
     return count;
+}
+
+int selected_list_row(const PngImage& image, int count)
+{
+    int found = 0;
+    for (int row = 1; row <= count; ++row) {
+        const int y = LIST_TOP + row * LIST_ROW_HEIGHT;
+        if (count_color(image, LIST_LEFT + 2, y - 5, LIST_RIGHT - 2, y + 5, SELECTED_COLOR) > 0) {
+            if (found != 0)
+                return 0;
+            found = row;
+        }
+    }
+    return found;
 }
 
 bool same_pixels(const PngImage& a, int a_left, int a_top, const PngImage& b, int b_left, int b_top,

@@ -9,35 +9,9 @@
 
 namespace {
 
-// The satellite list at 640x480: rows 15 pixels apart from the map window's top edge.
-constexpr int LIST_LEFT = 544;
-constexpr int LIST_RIGHT = 632;
-constexpr int LIST_TOP = 70;
-constexpr int LIST_ROW_HEIGHT = 15;
-constexpr int SELECTED_COLOR = 12;
 constexpr int SAMPLE_COUNT = 12;
 
 constexpr int MENU_BAR_BOTTOM = 20;
-
-int selected_pixels_in_row(const PngImage& image, int row)
-{
-    const int y = LIST_TOP + row * LIST_ROW_HEIGHT;
-    return count_color(image, LIST_LEFT + 2, y - 5, LIST_RIGHT - 2, y + 5, SELECTED_COLOR);
-}
-
-// The row of the list drawn in the selection colour; 0 when none or several are.
-int selected_row(const PngImage& image)
-{
-    int found = 0;
-    for (int row = 1; row <= SAMPLE_COUNT; ++row) {
-        if (selected_pixels_in_row(image, row) > 0) {
-            if (found != 0)
-                return 0;
-            found = row;
-        }
-    }
-    return found;
-}
 
 bool same_menu_bar(const PngImage& a, const PngImage& b)
 {
@@ -126,7 +100,7 @@ TEST(Spine, SelectionWrapsAndPrintableBytesActLikeTheCursorKeys)
         SampleRun run;
         const ProgramResult result = run.run(std::string(c.keys) + " wait:0.5 snap:list.png End");
         ASSERT_EQ(result.status, 0) << result.err;
-        EXPECT_EQ(selected_row(run.snap("list.png")), c.selected);
+        EXPECT_EQ(selected_list_row(run.snap("list.png"), SAMPLE_COUNT), c.selected);
     }
 }
 

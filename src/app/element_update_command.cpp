@@ -1,0 +1,33 @@
+#include "app/element_update_command.h"
+
+#include "platform/files.h"
+#include "setup/element_update.h"
+
+int run_element_update_command(std::ostream& out, std::ostream& err)
+{
+    const auto list = read_selection_list();
+    if (!list) {
+        err << UPDATE_NO_LIST_MESSAGE;
+        return UPDATE_FILE_PROBLEM_STATUS;
+    }
+    out << selection_count_message(list->count);
+    const auto kep_log = platform::read_whole_file(KEP_LOG_FILE_NAME);
+    if (!kep_log) {
+        out.flush();
+        err << UPDATE_NO_KEP_LOG_MESSAGE;
+        return UPDATE_FILE_PROBLEM_STATUS;
+    }
+    const ElementUpdate update = build_element_file(*list, *kep_log);
+    bool all_found = true;
+    for (std::size_t i = 0; i < update.results.size(); ++i) {
+        out << progress_line(list->entries[i]) << missing_set_note(update.results[i]);
+        all_found = all_found && update.results[i] == SetSearch::FOUND;
+    }
+    out << '\n';
+    out.flush();
+    if (!write_element_file(update.element_file)) {
+        err << UPDATE_NOT_WRITTEN_MESSAGE;
+        return UPDATE_FILE_PROBLEM_STATUS;
+    }
+    return all_found ? UPDATE_ALL_FOUND_STATUS : UPDATE_SOME_MISSING_STATUS;
+}

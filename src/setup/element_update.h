@@ -1,0 +1,56 @@
+#pragma once
+// The element update: the element file "tarv.dat" rebuilt from the two-line input "kep.log",
+// with the satellites of the selection list in the list's order, each under its display name
+// and with its frequency. It runs on the text screen; the caller loads the element file again
+// afterwards.
+
+#include "setup/kep_log.h"
+#include "setup/selection_list.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The name the update writes the element file under when there is none yet.
+inline constexpr std::string_view ELEMENT_FILE_WRITE_NAME = "tarv.dat";
+
+inline constexpr std::string_view OVERWRITE_QUESTION
+    = "\nTARV.DAT already exists.  OK to overwrite (Y/N)?  ";
+inline constexpr std::string_view KEP_LOG_MISSING_MESSAGE
+    = "\nCan't open KEP.LOG\n\nPress Any Key to Continue\n";
+inline constexpr std::string_view ELEMENT_FILE_NOT_WRITTEN_MESSAGE
+    = "\nCan't open TARV.DAT\n\nPress Any Key to Continue\n";
+inline constexpr const char* PROGRESS_LINE_FORMAT = "\n%12s  %8s  %12s";
+inline constexpr std::string_view NOT_FOUND_NOTE = " **  NOT FOUND -- CHECK SPELLING  **";
+inline constexpr std::string_view INCOMPLETE_NOTE = " **  INCOMPLETE ELEMENT SET  **";
+inline constexpr std::string_view UPDATE_DONE_MESSAGE = "\n\nPress any key to continue...";
+
+struct ElementUpdate {
+    // The new element file: for each entry found, in the list's order, its display name and
+    // CR LF, the two element lines as kep.log has them, its frequency text and CR LF.
+    std::string element_file;
+    std::vector<SetSearch> results; // one per list entry
+};
+
+// The update's work on the list and kep.log's bytes; nothing is read or written. An element
+// line that ends the file without a line end is given CR LF, so the record keeps its four lines.
+ElementUpdate build_element_file(const SelectionList& list, std::string_view kep_log_bytes);
+
+// An entry's line of the progress report: "\n%12s  %8s  %12s" with its source name, display
+// name and frequency text.
+std::string progress_line(const SelectionEntry& entry);
+
+// What follows the progress line of an entry that was not copied: NOT_FOUND_NOTE or
+// INCOMPLETE_NOTE; empty for one that was.
+std::string_view missing_set_note(SetSearch result);
+
+// Replaces the element file with the bytes once they are all written; false, and the old file
+// whole, when that fails.
+bool write_element_file(std::string_view bytes);
+
+// F9's update on the text screen: loads the selection list, asks before overwriting an existing
+// element file (one key, echoed: N or n ends the update, any other key needs one more key),
+// builds the new file from kep.log with a progress line for each entry (two beeps and a note for
+// one not copied), writes it, and waits for a key. A missing list or kep.log, or a write that
+// fails, is reported with a beep and a wait for a key, and the element file stays as it was.
+void run_element_update();
