@@ -114,4 +114,36 @@ TEST(ZoomView, F6PrintsTheZoomPictureWithTheMarkerAndLeavesNoneBehind)
     EXPECT_LT(marker_fill_in_window(run.snap("later.png")), 3 * marker_fill_in_window(shown) / 2);
 }
 
+TEST(ZoomView, WithoutTheDetailedCoastlinesOrTheFrameImageItStillFollows)
+{
+    // Without MWDB3.ALL (its message at start waits for a key) the view has the frame, grid and
+    // labels only; with a damaged map2.bd it is drawn over the picture before it, after the
+    // display's error. Neither stops it.
+    struct Case {
+        const char* why;
+        const char* damaged;
+        const char* keys;
+        const char* message;
+    };
+    const std::array<Case, 2> cases { {
+        { "no detailed coastlines", "MWDB3.ALL", "\" \" F2 wait:3 snap:zoom.png Esc End",
+            "** Could not open mwdb3.all **" },
+        { "a damaged frame image", "map2.bd", "F2 wait:3 snap:zoom.png Esc End",
+            "pcxFileDisplay error: " },
+    } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        SampleRun run;
+        ASSERT_EQ(run.run("End").status, 0); // stores both images
+        if (std::string(c.damaged) == "MWDB3.ALL")
+            std::filesystem::remove(run.dir().path() / c.damaged);
+        else
+            run.dir().write(c.damaged, "not a picture");
+        const ProgramResult result = run.run(c.keys);
+        ASSERT_EQ(result.status, 0) << result.err;
+        EXPECT_NE(result.out.find(c.message), std::string::npos) << result.out;
+        EXPECT_GT(marker_fill_in_window(run.snap("zoom.png")), MARKER_FILL_MIN_PX);
+    }
+}
+
 } // namespace
