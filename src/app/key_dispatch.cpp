@@ -6,6 +6,7 @@
 #include "map/zoom_view.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
+#include "predict/time_stepping.h"
 #include "screen/data_panel.h"
 #include "screen/screen_layout.h"
 #include "state/shared_state.h"
@@ -87,7 +88,6 @@ bool acts_on_a_satellite(int key)
     case KEY_DOWN:
     case KEY_SHIFT_F3:
     case KEY_SHIFT_F4:
-    case KEY_CTRL_F4:
         return true;
     default:
         return false;
@@ -137,13 +137,16 @@ void dispatch_key(int key)
     case KEY_F6:
         print_tracking_screen();
         break;
+    // It returns with satellite 1 selected, legend 1 and the world map back.
+    case KEY_CTRL_F4:
+        run_time_stepping();
+        break;
     // The globe and prediction commands come with their own
     // modules; until then their keys do nothing, like any other byte.
     case KEY_F3:
     case KEY_F4:
     case KEY_SHIFT_F3:
     case KEY_SHIFT_F4:
-    case KEY_CTRL_F4:
     default:
         break;
     }

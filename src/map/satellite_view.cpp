@@ -14,13 +14,10 @@
 
 namespace {
 
-constexpr int NORTHBOUND_RIM_COLOR = 14; // yellow
-constexpr int SOUTHBOUND_RIM_COLOR = 12; // light red
 constexpr int SELECTED_FILL_COLOR = 11; // light cyan
 constexpr int OTHER_FILL_COLOR = 0; // black
 constexpr int SELECTED_NUMBER_COLOR = 9; // light blue
 constexpr int OTHER_NUMBER_COLOR = 14; // yellow
-constexpr int MARKER_NUMBER_SIZE = 5;
 constexpr int FILL_SEED_DX = 2; // the flood fill starts up and right of the centre
 constexpr int FILL_SEED_DY = -2;
 constexpr int TICK_SIZE = 4;

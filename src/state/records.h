@@ -126,3 +126,12 @@ struct MapWindow {
     double px_per_deg_lon = 0.0;
     double px_per_deg_lat = 0.0;
 };
+
+// The latest preview points (predict/): the preview orbits and the time stepping's cycle count.
+inline constexpr int PREVIEW_CAPACITY = 1500;
+struct PreviewTrack {
+    std::array<float, PREVIEW_CAPACITY> point_lat {};
+    std::array<float, PREVIEW_CAPACITY> point_lon {};
+    std::int16_t step_count = 0;
+    std::int16_t preview_satellite = 0;
+};

@@ -41,8 +41,8 @@ SampleRun::SampleRun(std::initializer_list<const char*> sample_files)
         dir_.write(name, sample_file(name));
 }
 
-ProgramResult SampleRun::run(const std::string& keys, const std::string& clock,
-    std::vector<std::string> extra_args)
+ProgramResult SampleRun::run(
+    const std::string& keys, const std::string& clock, std::vector<std::string> extra_args)
 {
     dir_.write("test.keys", keys);
     std::vector<std::string> args { "--headless", "--clock", clock, "--keys", "test.keys" };
@@ -100,4 +100,13 @@ bool same_pixels(const PngImage& a, int a_left, int a_top, const PngImage& b, in
             if (a.at(a_left + x, a_top + y) != b.at(b_left + x, b_top + y))
                 return false;
     return true;
+}
+
+bool same_map_area(const PngImage& a, const PngImage& b)
+{
+    constexpr int LEFT = 1;
+    constexpr int TOP = 55;
+    constexpr int RIGHT = 519;
+    constexpr int BOTTOM = 428;
+    return same_pixels(a, LEFT, TOP, b, LEFT, TOP, RIGHT - LEFT + 1, BOTTOM - TOP + 1);
 }

@@ -46,3 +46,7 @@ int selected_list_row(const PngImage& image, int count);
 // True when the two rectangles of the same size hold the same pixels.
 bool same_pixels(const PngImage& a, int a_left, int a_top, const PngImage& b, int b_left, int b_top,
     int width, int height);
+
+// True when the two screenshots hold the same pixels in the area of the stored map images, above
+// the panel's station row.
+bool same_map_area(const PngImage& a, const PngImage& b);

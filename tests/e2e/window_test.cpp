@@ -71,14 +71,13 @@ TEST(ProgramWindow, WithoutAScaleTheWindowFitsALaptopScreen)
     EXPECT_EQ(geometry["WIDTH"], 640) << "1280x960 would not fit";
 }
 
-TEST(ProgramWindow, TheZoomViewWaitsWithoutUsingTheProcessor)
+// The share of a core the program used in the five seconds that the driver's mode measures.
+void expect_waiting_without_the_processor(const char* mode)
 {
-    // Between its passes the view only waits: in five seconds of it the program may use less
-    // than 2% of a core.
     if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "xvfb-run is not installed";
     SampleRun run;
-    const ProgramResult driver = drive_window(run, "zoom");
+    const ProgramResult driver = drive_window(run, mode);
     ASSERT_EQ(driver.status, 0) << driver.err;
     EXPECT_NE(driver.out.find("tarvik status 0"), std::string::npos) << driver.out;
     std::istringstream cpu(run.dir().read("cpu.txt"));
@@ -92,6 +91,20 @@ TEST(ProgramWindow, TheZoomViewWaitsWithoutUsingTheProcessor)
     EXPECT_LT(static_cast<double>(ticks) / static_cast<double>(ticks_per_second) / MEASURED_S,
         MOST_OF_A_CORE)
         << ticks << " ticks";
+}
+
+TEST(ProgramWindow, TheZoomViewWaitsWithoutUsingTheProcessor)
+{
+    // Between its passes the view only waits: in five seconds of it the program may use less
+    // than 2% of a core.
+    expect_waiting_without_the_processor("zoom");
+}
+
+TEST(ProgramWindow, TimeSteppingWaitsWithoutUsingTheProcessor)
+{
+    // Each stepping cycle computes every satellite at once and spends the rest of its 250 ms in
+    // the pacing wait: less than 2% of a core in five seconds of it.
+    expect_waiting_without_the_processor("stepping");
 }
 
 } // namespace

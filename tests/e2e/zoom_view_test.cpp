@@ -16,11 +16,6 @@ constexpr int WINDOW_LEFT = 40;
 constexpr int WINDOW_TOP = 70;
 constexpr int WINDOW_RIGHT = 40 + 465;
 constexpr int WINDOW_BOTTOM = 70 + 329;
-// The area of the stored images, above the panel's station row (see the tracking tests).
-constexpr int MAP_AREA_LEFT = 1;
-constexpr int MAP_AREA_TOP = 55;
-constexpr int MAP_AREA_RIGHT = 519;
-constexpr int MAP_AREA_BOTTOM = 428;
 // The selected satellite's marker is the only cyan inside the window: coastlines, grid and
 // labels use other colours.
 constexpr int SELECTED_FILL_COLOR = 11;
@@ -31,12 +26,6 @@ int marker_fill_in_window(const PngImage& shot)
 {
     return count_color(
         shot, WINDOW_LEFT, WINDOW_TOP, WINDOW_RIGHT, WINDOW_BOTTOM, SELECTED_FILL_COLOR);
-}
-
-bool same_map_area(const PngImage& a, const PngImage& b)
-{
-    return same_pixels(a, MAP_AREA_LEFT, MAP_AREA_TOP, b, MAP_AREA_LEFT, MAP_AREA_TOP,
-        MAP_AREA_RIGHT - MAP_AREA_LEFT + 1, MAP_AREA_BOTTOM - MAP_AREA_TOP + 1);
 }
 
 TEST(ZoomView, EscReturnsToTheStoredWorldMap)

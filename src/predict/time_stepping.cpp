@@ -1,0 +1,309 @@
+#include "predict/time_stepping.h"
+
+#include "map/map_window.h"
+#include "map/satellite_view.h"
+#include "platform/graphics.h"
+#include "platform/keyboard.h"
+#include "platform/pacing.h"
+#include "screen/data_panel.h"
+#include "screen/screen_layout.h"
+#include "state/current_satellite.h"
+#include "state/shared_state.h"
+#include "state/time_base.h"
+
+#include <cassert>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+constexpr std::int16_t SHOW_COLOR = 14;
+constexpr std::int16_t ERASE_COLOR = 0;
+constexpr std::int16_t INDICATOR_COLOR = 10; // light green
+constexpr int INDICATOR_TEXT_SIZE = 5;
+constexpr int STEPPING_FILL_COLOR = 0; // black, whichever satellite is selected
+constexpr int STEPPING_NUMBER_COLOR = 14; // yellow
+constexpr int SECONDS_PER_MINUTE = 60;
+constexpr int STEP_LIMIT_S = STEP_LIMIT_MIN * SECONDS_PER_MINUTE;
+// Each satellite's values stay this long in the panel while show positions cycles through them.
+constexpr std::int64_t SHOWN_POSITION_MS = STEPPING_CYCLE_MS;
+
+constexpr int KEY_PLUS = '+';
+constexpr int KEY_MINUS = '-';
+constexpr int KEY_FIRST_DIGIT = '0';
+constexpr int KEY_LAST_DIGIT = '9';
+constexpr int KEY_SHOW_POSITIONS = platform::SCAN_F1 + 4; // F5's scan code, also "?"
+
+// The mode's own values, kept while it runs.
+struct SteppingRun {
+    std::int16_t step_seconds = 0; // added to now at every stepping cycle, a multiple of 60
+    std::string step_text; // the indicator's text for step_seconds
+    std::int16_t show_index = 0; // the satellite show positions reached last
+    std::int64_t cycle_end_ms = 0; // when the stepping cycle under way takes its markers away
+};
+
+SteppingRun& stepping()
+{
+    static SteppingRun run;
+    return run;
+}
+
+enum class Cycle { GO_ON, LEAVE };
+
+SatelliteView& view_of(int satellite)
+{
+    assert(satellite >= 1 && satellite <= MAX_SATELLITES);
+    return state().satellites.view[static_cast<std::size_t>(satellite)];
+}
+
+// Runs an operation for every satellite 1..count with current set to it.
+template <typename Operation> void for_each_satellite(Operation operation)
+{
+    SatelliteTable& table = state().satellites;
+    for (std::int16_t i = 1; i <= table.count; ++i) {
+        table.current = i;
+        operation(i);
+    }
+}
+
+void remove_every_marker()
+{
+    for_each_satellite([](std::int16_t) { restore_marker_background(); });
+}
+
+void update_step_text()
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%4d min", stepping().step_seconds / SECONDS_PER_MINUTE);
+    stepping().step_text = text;
+}
+
+// A change that would carry the step outside 16 bits' worth of whole minutes leaves it as it
+// is; the indicator then still shows the step in force.
+void change_step(int change_s)
+{
+    SteppingRun& run = stepping();
+    show_step_indicator(ERASE_COLOR);
+    const int stepped = run.step_seconds + change_s;
+    if (std::abs(stepped) <= STEP_LIMIT_S)
+        run.step_seconds = static_cast<std::int16_t>(stepped);
+    update_step_text();
+    show_step_indicator(INDICATOR_COLOR);
+}
+
+// Satellite j's marker as the stepping cycle draws it: the rim follows the direction, the fill
+// is black and the number yellow for every satellite, and the fill starts at the centre. A
+// satellite the model has never placed has no marker.
+void draw_stepping_marker(int satellite)
+{
+    const SharedState& s = state();
+    const SatelliteView& view = view_of(satellite);
+    if (!view.placed)
+        return;
+    const int rim = view.northbound == 1 ? NORTHBOUND_RIM_COLOR : SOUTHBOUND_RIM_COLOR;
+    const int x = s.map.origin_x + view.px;
+    const int y = s.map.origin_y + view.py;
+    setcolor(rim);
+    circle(x, y, MARKER_RADIUS_PX);
+    setfillstyle(SOLID_FILL, STEPPING_FILL_COLOR);
+    floodfill(x, y, rim);
+    char number[8];
+    std::snprintf(number, sizeof number, "%2d", satellite);
+    settextstyle(SMALL_FONT, HORIZ_DIR, MARKER_NUMBER_SIZE);
+    settextjustify(CENTER_TEXT, CENTER_TEXT);
+    setcolor(STEPPING_NUMBER_COLOR);
+    outtextxy(x, y, number);
+}
+
+void compute_current(std::int16_t satellite)
+{
+    SatelliteTable& table = state().satellites;
+    table.current = satellite;
+    load_current_elements(satellite);
+    plot_satellite(0);
+}
+
+void show_panel_values(std::int16_t color)
+{
+    set_text_color(color);
+    draw_panel_values(color);
+}
+
+void enter()
+{
+    SharedState& s = state();
+    SteppingRun& run = stepping();
+    s.display_mode = MODE_PREVIEW;
+    erase_position_ticks();
+    run.step_seconds = 0;
+    run.show_index = 0;
+    read_clock();
+    s.preview_track.step_count = 0;
+    draw_legend(LEGEND_TIME_STEPPING);
+    update_step_text();
+    show_step_indicator(INDICATOR_COLOR);
+}
+
+void leave()
+{
+    SatelliteTable& table = state().satellites;
+    show_step_indicator(ERASE_COLOR);
+    table.current = 1;
+    table.selected = 1;
+    draw_legend(LEGEND_MAIN);
+    reset_world_view();
+}
+
+// Holds the picture with the markers and satellite 1's values until two bytes have come; the
+// first is dropped, the second is returned to be tested as the cycle's byte.
+int pause_stepping()
+{
+    SatelliteTable& table = state().satellites;
+    const bool any_satellite = table.count > 0;
+    draw_clock(SHOW_COLOR);
+    if (any_satellite) {
+        draw_panel_values(ERASE_COLOR);
+        table.selected = 1;
+        compute_current(1);
+        show_panel_values(SHOW_COLOR);
+        for_each_satellite([](std::int16_t) {
+            save_marker_background();
+            draw_marker();
+        });
+    }
+    getch();
+    if (any_satellite)
+        show_panel_values(ERASE_COLOR);
+    const int key = getch();
+    remove_every_marker();
+    draw_clock(ERASE_COLOR);
+    clear_value_row();
+    return key;
+}
+
+// Cycles the panel through the satellites until a key comes, then holds the one reached until
+// Esc. The step is 0 afterwards. With no satellite there is nothing to show.
+void show_positions()
+{
+    SatelliteTable& table = state().satellites;
+    SteppingRun& run = stepping();
+    if (table.count == 0)
+        return;
+    show_step_indicator(ERASE_COLOR);
+    run.step_seconds = 0;
+    update_step_text();
+    show_step_indicator(INDICATOR_COLOR);
+    table.selected = run.show_index;
+    draw_satellite_list();
+    for_each_satellite([](std::int16_t) {
+        save_marker_background();
+        draw_marker();
+    });
+    while (kbhit() == 0) {
+        ++run.show_index;
+        if (run.show_index > table.count)
+            run.show_index = 1;
+        table.selected = run.show_index;
+        draw_satellite_list();
+        compute_current(run.show_index);
+        show_panel_values(SHOW_COLOR);
+        platform::wait_until_ms(platform::pacing_now_ms() + SHOWN_POSITION_MS);
+        show_panel_values(ERASE_COLOR);
+    }
+    show_panel_values(SHOW_COLOR);
+    while (getch() != platform::KEY_ESC) { }
+    show_panel_values(ERASE_COLOR);
+    remove_every_marker();
+    draw_clock(ERASE_COLOR);
+    clear_value_row();
+}
+
+// The byte read at the top of a stepping cycle, tested in turn against each key.
+Cycle act_on_key(int key)
+{
+    if (key == platform::KEY_ESC) {
+        leave();
+        return Cycle::LEAVE;
+    }
+    if (key == KEY_PLUS)
+        change_step(STEP_CHANGE_S);
+    if (key == KEY_MINUS)
+        change_step(-STEP_CHANGE_S);
+    if (key == platform::KEY_SPACE)
+        key = pause_stepping();
+    if (key >= KEY_FIRST_DIGIT && key <= KEY_LAST_DIGIT)
+        change_step((key - KEY_FIRST_DIGIT) * STEP_CHANGE_S);
+    if (key == KEY_SHOW_POSITIONS)
+        show_positions();
+    return Cycle::GO_ON;
+}
+
+Cycle run_stepping_cycle()
+{
+    SharedState& s = state();
+    // One byte a cycle: a function key's zero byte is read here, its scan code next time.
+    if (kbhit() != 0 && act_on_key(getch()) == Cycle::LEAVE)
+        return Cycle::LEAVE;
+    ++s.preview_track.step_count;
+    stepping().cycle_end_ms = platform::pacing_now_ms() + STEPPING_CYCLE_MS;
+    for_each_satellite([&](std::int16_t i) {
+        s.satellites.selected = i;
+        step_satellite();
+    });
+    // With no satellite the cycle has nothing to show, but keeps its length.
+    if (s.satellites.count == 0)
+        platform::wait_until_ms(stepping().cycle_end_ms);
+    remove_every_marker();
+    return Cycle::GO_ON;
+}
+
+} // namespace
+
+void step_satellite()
+{
+    SharedState& s = state();
+    SatelliteTable& table = s.satellites;
+    const std::int16_t i = table.current;
+    s.display_mode = MODE_PREVIEW_DONE;
+    load_current_elements(i);
+    if (i == 1) {
+        advance_clock(stepping().step_seconds);
+        draw_clock(SHOW_COLOR);
+        for_each_satellite([](std::int16_t j) {
+            compute_current(j);
+            save_marker_background();
+        });
+        for_each_satellite([](std::int16_t j) { draw_stepping_marker(j); });
+        table.current = 1;
+    } else {
+        plot_satellite(0);
+    }
+    // The marker is taken away where it now stands.
+    SatelliteView& view = view_of(table.current);
+    view.marker_px = view.px;
+    view.marker_py = view.py;
+    if (i == table.count) {
+        // The markers and the clock stay on show until the cycle's end, or until a key comes.
+        platform::wait_until_ms(stepping().cycle_end_ms);
+        draw_clock(ERASE_COLOR);
+        remove_every_marker();
+    }
+    s.colors.key_color = 0;
+    s.colors.label_color = 0;
+    s.colors.highlight_color = 0;
+}
+
+void show_step_indicator(std::int16_t color)
+{
+    setcolor(color);
+    settextstyle(SMALL_FONT, HORIZ_DIR, INDICATOR_TEXT_SIZE);
+    settextjustify(LEFT_TEXT, TOP_TEXT);
+    outtextxy(STEP_INDICATOR_X, STEP_INDICATOR_Y, stepping().step_text.c_str());
+}
+
+void run_time_stepping()
+{
+    enter();
+    while (run_stepping_cycle() == Cycle::GO_ON) { }
+}
