@@ -1,4 +1,5 @@
 #include "app/main_loop.h"
+#include "globe/globe_modes.h"
 #include "map/map_window.h"
 #include "map/satellite_view.h"
 #include "map/scan.h"
@@ -130,13 +131,17 @@ void dispatch_key(int key)
     case KEY_F6:
         print_tracking_screen();
         break;
-    // The zoom, globe, prediction, print, station and element commands come with their own
-    // modules; until then their keys do nothing, like any other byte.
     case KEY_F3:
+        run_globe_view();
+        break;
+    case KEY_SHIFT_F3:
+        run_globe_animation();
+        break;
+    // The prediction, station and element commands come with their own modules; until then
+    // their keys do nothing, like any other byte.
     case KEY_F4:
     case KEY_F8:
     case KEY_F9:
-    case KEY_SHIFT_F3:
     case KEY_SHIFT_F4:
     case KEY_CTRL_F4:
     default:

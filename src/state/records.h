@@ -48,6 +48,14 @@ struct SatelliteTable {
     std::array<SatelliteFix, MAX_SATELLITES + 1> fix {};
 };
 
+inline constexpr int PREVIEW_CAPACITY = 1500;
+struct PreviewTrack {
+    std::array<float, PREVIEW_CAPACITY> point_lat {};
+    std::array<float, PREVIEW_CAPACITY> point_lon {};
+    std::int16_t step_count = 0;
+    std::int16_t preview_satellite = 0;
+};
+
 // The current instant (state/time_base).
 struct TimeBase {
     std::int64_t now = 0; // seconds since 1970-01-01 00:00:00 GMT (64 bits: no 2038 overflow)
