@@ -175,6 +175,12 @@ GlobeKey draw_globe_coastlines()
     return GLOBE_KEY_NONE;
 }
 
+bool preview_is_of_current()
+{
+    const SharedState& s = state();
+    return s.preview_track.preview_satellite == s.satellites.current;
+}
+
 void draw_globe_preview()
 {
     PreviewTrack& track = state().preview_track;

@@ -21,6 +21,9 @@ GlobeKey draw_globe_grid();
 // and nothing read.
 GlobeKey draw_globe_coastlines();
 
+// Whether the latest preview run was made for satellite current: only then is it drawn.
+bool preview_is_of_current();
+
 // Points 1..step_count of the preview track, joined in green where the end point is visible and
 // in dark grey where it is hidden. Cuts step_count to GLOBE_PREVIEW_LIMIT first.
 void draw_globe_preview();

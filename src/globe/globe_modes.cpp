@@ -106,7 +106,7 @@ public:
             return Frame::LEAVE;
         if (act_on(draw_globe_coastlines()) == Frame::LEAVE)
             return Frame::LEAVE;
-        if (s.preview_track.preview_satellite == s.satellites.current)
+        if (preview_is_of_current())
             draw_globe_preview();
         draw_globe_marker();
         setvisualpage(page_);
