@@ -4,8 +4,9 @@
 # title shows, leaves help with Esc and ends the program with End.
 # In mode "zoom" it opens the zoom view with F2 instead and writes to cpu.txt the clock ticks
 # of processor time tarvik used in five seconds of it, then leaves it with Esc.
+# In mode "globe" it does the same with the globe view (F3).
 # In mode "fit" it starts tarvik without --scale, notes the window's geometry and ends it.
-# Usage: window_driver.sh TARVIK WORK_DIR [help|zoom|fit]
+# Usage: window_driver.sh TARVIK WORK_DIR [help|zoom|globe|fit]
 set -u
 tarvik=$1
 work=$2
@@ -41,8 +42,8 @@ if [ "$mode" = fit ]; then
   exit 0
 fi
 
-if [ "$mode" = zoom ]; then
-  xdotool key F2
+if [ "$mode" = zoom ] || [ "$mode" = globe ]; then
+  if [ "$mode" = zoom ]; then xdotool key F2; else xdotool key F3; fi
   sleep 2
   before=$(cpu_ticks)
   sleep 5
