@@ -1,5 +1,6 @@
 #include "app/main_loop.h"
 #include "app/setup_commands.h"
+#include "globe/globe_modes.h"
 #include "map/map_window.h"
 #include "map/satellite_view.h"
 #include "map/scan.h"
@@ -144,8 +145,14 @@ void dispatch_key(int key)
     // The globe and prediction commands come with their own
     // modules; until then their keys do nothing, like any other byte.
     case KEY_F3:
-    case KEY_F4:
+        run_globe_view();
+        break;
     case KEY_SHIFT_F3:
+        run_globe_animation();
+        break;
+    // The prediction, station and element commands come with their own modules; until then
+    // their keys do nothing, like any other byte.
+    case KEY_F4:
     case KEY_SHIFT_F4:
     default:
         break;

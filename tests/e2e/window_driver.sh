@@ -5,8 +5,9 @@
 # In mode "zoom" it opens the zoom view with F2 instead and writes to cpu.txt the clock ticks
 # of processor time tarvik used in five seconds of it, then leaves it with Esc.
 # In mode "stepping" it does the same in time stepping, entered with Ctrl-F4 and a step of 5 min.
+# In mode "globe" it does the same with the globe view (F3).
 # In mode "fit" it starts tarvik without --scale, notes the window's geometry and ends it.
-# Usage: window_driver.sh TARVIK WORK_DIR [help|zoom|stepping|fit]
+# Usage: window_driver.sh TARVIK WORK_DIR [help|zoom|stepping|globe|fit]
 set -u
 tarvik=$1
 work=$2
@@ -42,9 +43,11 @@ if [ "$mode" = fit ]; then
   exit 0
 fi
 
-if [ "$mode" = zoom ] || [ "$mode" = stepping ]; then
+if [ "$mode" = zoom ] || [ "$mode" = stepping ] || [ "$mode" = globe ]; then
   if [ "$mode" = zoom ]; then
     xdotool key F2
+  elif [ "$mode" = globe ]; then
+    xdotool key F3
   else
     xdotool key ctrl+F4 5
   fi

@@ -36,6 +36,25 @@ ProgramResult drive_window(SampleRun& run, const char* mode, const char* screen 
     return run_program(request);
 }
 
+// Drives the view of the mode ("zoom" or "globe") in the window and gives the share of one core
+// the program used in the five seconds the driver measured.
+double processor_share(SampleRun& run, const char* mode)
+{
+    const ProgramResult driver = drive_window(run, mode);
+    EXPECT_EQ(driver.status, 0) << driver.err;
+    EXPECT_NE(driver.out.find("tarvik status 0"), std::string::npos) << driver.out;
+    std::istringstream cpu(run.dir().read("cpu.txt"));
+    long ticks = -1;
+    long ticks_per_second = 0;
+    cpu >> ticks >> ticks_per_second;
+    EXPECT_GT(ticks_per_second, 0);
+    EXPECT_GE(ticks, 0);
+    if (ticks_per_second <= 0 || ticks < 0)
+        return 1.0;
+    constexpr double MEASURED_S = 5.0;
+    return static_cast<double>(ticks) / static_cast<double>(ticks_per_second) / MEASURED_S;
+}
+
 TEST(ProgramWindow, F1ShowsHelpInTheWindowAndEndSaysGoodbye)
 {
     if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
@@ -71,26 +90,25 @@ TEST(ProgramWindow, WithoutAScaleTheWindowFitsALaptopScreen)
     EXPECT_EQ(geometry["WIDTH"], 640) << "1280x960 would not fit";
 }
 
-// The share of a core the program used in the five seconds that the driver's mode measures.
+// The mode waits between its steps: less than 2% of a core in five seconds of it.
 void expect_waiting_without_the_processor(const char* mode)
 {
     if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "xvfb-run is not installed";
     SampleRun run;
-    const ProgramResult driver = drive_window(run, mode);
-    ASSERT_EQ(driver.status, 0) << driver.err;
-    EXPECT_NE(driver.out.find("tarvik status 0"), std::string::npos) << driver.out;
-    std::istringstream cpu(run.dir().read("cpu.txt"));
-    long ticks = -1;
-    long ticks_per_second = 0;
-    cpu >> ticks >> ticks_per_second;
-    ASSERT_GT(ticks_per_second, 0);
-    ASSERT_GE(ticks, 0);
-    constexpr double MEASURED_S = 5.0;
     constexpr double MOST_OF_A_CORE = 0.02;
-    EXPECT_LT(static_cast<double>(ticks) / static_cast<double>(ticks_per_second) / MEASURED_S,
-        MOST_OF_A_CORE)
-        << ticks << " ticks";
+    EXPECT_LT(processor_share(run, mode), MOST_OF_A_CORE);
+}
+
+TEST(ProgramWindow, TheGlobeViewUsesLittleOfTheProcessor)
+{
+    // A frame takes milliseconds and starts at most every quarter second: in five seconds of
+    // the view the program may use less than 5% of a core.
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "xvfb-run is not installed";
+    SampleRun run;
+    constexpr double FIVE_PERCENT_OF_A_CORE = 0.05;
+    EXPECT_LT(processor_share(run, "globe"), FIVE_PERCENT_OF_A_CORE);
 }
 
 TEST(ProgramWindow, TheZoomViewWaitsWithoutUsingTheProcessor)

@@ -1,0 +1,225 @@
+#include "globe/globe_drawing.h"
+
+#include "globe/globe_projection.h"
+#include "map/coastline_file.h"
+#include "platform/graphics.h"
+#include "screen/data_panel.h"
+#include "state/shared_state.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <optional>
+#include <vector>
+
+namespace {
+
+constexpr int RIM_COLOR = 14;
+constexpr int DISK_COLOR = 1;
+constexpr int GRID_SHOWN_COLOR = 14;
+constexpr int GRID_HIDDEN_COLOR = 0;
+constexpr int GRID_STEP_DEG = 15;
+constexpr int GRID_DOT_STEP_DEG = 3;
+constexpr int PARALLEL_LAST = 5; // parallels -75 .. 75 degrees
+constexpr int PARALLEL_DOTS = 121; // 0 .. 360 degrees of longitude, both ends
+constexpr int MERIDIAN_COUNT = 24;
+constexpr int MERIDIAN_DOT_LAST = 29; // -87 .. 87 degrees of latitude
+
+constexpr std::int16_t LAST_CONTINUATION_CODE = 7;
+constexpr std::int16_t CODES_PER_CATEGORY = 1000;
+constexpr int SEGMENT_START_COLOR = 14;
+// The globe's own line colours by category; any other category is white.
+//                                                  category 0   1  2  3   4   5  6  7
+constexpr std::array<int, 8> GLOBE_COAST_COLOR = { 15, 15, 4, 3, 14, 15, 1, 9 };
+constexpr int OTHER_CATEGORY_COLOR = 15;
+
+constexpr int PREVIEW_SHOWN_COLOR = 10;
+constexpr int PREVIEW_HIDDEN_COLOR = 8;
+
+constexpr int MARKER_COLOR = 14;
+constexpr int MARKER_RADIUS_PX = 8;
+constexpr int MARKER_NUMBER_SIZE = 5;
+constexpr int TEXT_SIZE_LEFT = 4;
+
+void put_grid_dot(int lat_deg, int lon_deg)
+{
+    const GlobePoint p
+        = project_to_globe(static_cast<float>(static_cast<std::int16_t>(lat_deg)) * GLOBE_DEG,
+            static_cast<float>(static_cast<std::int16_t>(lon_deg)) * GLOBE_DEG);
+    putpixel(globe_pixel(p.x), globe_pixel(p.y), p.visible ? GRID_SHOWN_COLOR : GRID_HIDDEN_COLOR);
+}
+
+int coast_color_of(std::int16_t code)
+{
+    const int category = code / CODES_PER_CATEGORY;
+    if (category < 1 || category >= static_cast<int>(GLOBE_COAST_COLOR.size()))
+        return OTHER_CATEGORY_COLOR;
+    return GLOBE_COAST_COLOR[static_cast<std::size_t>(category)];
+}
+
+// Sines and cosines of whole minutes of arc as the records hold them, each computed exactly as
+// the single-precision angle would be: a world data set repeats the same few thousand values
+// hundreds of thousands of times.
+constexpr int TABLE_LAST_MIN = 180 * 60;
+
+struct MinuteTrig {
+    std::vector<float> sine;
+    std::vector<float> cosine;
+};
+
+const MinuteTrig& minute_trig()
+{
+    static const MinuteTrig table = [] {
+        MinuteTrig t;
+        const std::size_t size = 2 * TABLE_LAST_MIN + 1;
+        t.sine.resize(size);
+        t.cosine.resize(size);
+        for (int m = -TABLE_LAST_MIN; m <= TABLE_LAST_MIN; ++m) {
+            const float angle = static_cast<float>(m) * GLOBE_ARCMIN;
+            t.sine[static_cast<std::size_t>(m + TABLE_LAST_MIN)] = std::sin(angle);
+            t.cosine[static_cast<std::size_t>(m + TABLE_LAST_MIN)] = std::cos(angle);
+        }
+        return t;
+    }();
+    return table;
+}
+
+struct SineCosine {
+    float sine;
+    float cosine;
+};
+
+SineCosine trig_of_minutes(std::int16_t minutes)
+{
+    if (minutes < -TABLE_LAST_MIN || minutes > TABLE_LAST_MIN) {
+        const float angle = static_cast<float>(minutes) * GLOBE_ARCMIN;
+        return { std::sin(angle), std::cos(angle) };
+    }
+    const MinuteTrig& t = minute_trig();
+    const auto i = static_cast<std::size_t>(minutes + TABLE_LAST_MIN);
+    return { t.sine[i], t.cosine[i] };
+}
+
+struct Pixel {
+    int x = 0;
+    int y = 0;
+};
+
+// A point of the track or marker in degrees: its projection.
+GlobePoint project_degrees(double lat_deg, double lon_deg)
+{
+    return project_to_globe(static_cast<float>(lat_deg * static_cast<double>(GLOBE_DEG)),
+        static_cast<float>(lon_deg * static_cast<double>(GLOBE_DEG)));
+}
+
+} // namespace
+
+GlobeKey draw_globe_grid()
+{
+    const GlobeView& view = globe_view();
+    setcolor(RIM_COLOR);
+    circle(view.centre_x, view.centre_y, static_cast<int>(view.disk_radius_px));
+    setfillstyle(SOLID_FILL, DISK_COLOR);
+    floodfill(view.centre_x, view.centre_y, RIM_COLOR);
+    draw_satellite_list();
+    if (const auto key = poll_globe_key())
+        return *key;
+    for (int i = -PARALLEL_LAST; i <= PARALLEL_LAST; ++i)
+        for (int j = 0; j < PARALLEL_DOTS; ++j)
+            put_grid_dot(GRID_STEP_DEG * i, GRID_DOT_STEP_DEG * j);
+    if (const auto key = poll_globe_key())
+        return *key;
+    for (int i = 0; i < MERIDIAN_COUNT; ++i) {
+        if (const auto key = poll_globe_key())
+            return *key;
+        for (int j = -MERIDIAN_DOT_LAST; j <= MERIDIAN_DOT_LAST; ++j)
+            put_grid_dot(GRID_DOT_STEP_DEG * j, GRID_STEP_DEG * i);
+    }
+    return read_globe_key();
+}
+
+GlobeKey draw_globe_coastlines()
+{
+    std::FILE* file = state().coastlines.active_coastline;
+    // A data set that failed to open draws no coastlines.
+    if (file == nullptr)
+        return GLOBE_KEY_NONE;
+    std::rewind(file);
+    int started = 0;
+    Pixel prev;
+    int color = getcolor();
+    while (const auto record = read_coastline_record(file)) {
+        if (const auto key = poll_globe_key())
+            return *key;
+        const SineCosine lat = trig_of_minutes(record->latitude_min);
+        const SineCosine lon = trig_of_minutes(record->longitude_min);
+        const GlobePoint p = project_to_globe_trig(lat.sine, lat.cosine, lon.sine, lon.cosine);
+        const Pixel at { globe_pixel(p.x), globe_pixel(p.y) };
+        const bool segment_start = record->code > LAST_CONTINUATION_CODE;
+        // A hidden start still moves the point the next visible continuation is joined to.
+        if (segment_start)
+            prev = at;
+        if (!p.visible)
+            continue;
+        if (segment_start || started < 1) {
+            color = coast_color_of(record->code);
+            setcolor(color);
+            putpixel(at.x, at.y, SEGMENT_START_COLOR);
+            ++started;
+        } else {
+            line(prev.x, prev.y, at.x, at.y);
+        }
+        prev = at;
+    }
+    return GLOBE_KEY_NONE;
+}
+
+bool preview_is_of_current()
+{
+    const SharedState& s = state();
+    return s.preview_track.preview_satellite == s.satellites.current;
+}
+
+void draw_globe_preview()
+{
+    PreviewTrack& track = state().preview_track;
+    setcolor(PREVIEW_SHOWN_COLOR);
+    if (track.step_count > GLOBE_PREVIEW_LIMIT)
+        track.step_count = GLOBE_PREVIEW_LIMIT;
+    const int last = std::min<int>(track.step_count, PREVIEW_CAPACITY - 1);
+    GlobePoint prev;
+    for (int i = 1; i <= last; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        const GlobePoint p
+            = project_to_globe(track.point_lat[k] * GLOBE_DEG, track.point_lon[k] * GLOBE_DEG);
+        if (i == 1)
+            prev = p;
+        setcolor(p.visible ? PREVIEW_SHOWN_COLOR : PREVIEW_HIDDEN_COLOR);
+        line(globe_pixel(prev.x), globe_pixel(prev.y), globe_pixel(p.x), globe_pixel(p.y));
+        prev = p;
+    }
+}
+
+void draw_globe_marker()
+{
+    const SharedState& s = state();
+    const auto current = static_cast<std::size_t>(s.satellites.current);
+    // The look angles hold another satellite's point when the model refused this one.
+    const GlobePoint p = s.satellites.fix[current].refused
+        ? project_degrees(static_cast<double>(s.satellites.view[current].lat),
+            static_cast<double>(s.satellites.view[current].lon))
+        : project_degrees(s.look_angles.latitude, s.look_angles.longitude);
+    const int x = globe_pixel(p.x);
+    const int y = globe_pixel(p.y);
+    setcolor(MARKER_COLOR);
+    settextjustify(CENTER_TEXT, CENTER_TEXT);
+    putpixel(x, y, MARKER_COLOR);
+    circle(x, y, MARKER_RADIUS_PX);
+    settextstyle(SMALL_FONT, HORIZ_DIR, MARKER_NUMBER_SIZE);
+    std::array<char, 8> number {};
+    std::snprintf(number.data(), number.size(), "%2d", s.satellites.current);
+    outtextxy(x, y, number.data());
+    settextjustify(LEFT_TEXT, TOP_TEXT);
+    settextstyle(SMALL_FONT, HORIZ_DIR, TEXT_SIZE_LEFT);
+}

@@ -1,0 +1,28 @@
+#include "globe/globe_key.h"
+
+#include "platform/keyboard.h"
+
+namespace {
+
+constexpr int KEY_PRINT = platform::SCAN_F1 + 5; // F6's scan code, also "@"
+
+} // namespace
+
+std::optional<GlobeKey> poll_globe_key()
+{
+    if (kbhit() == 0)
+        return std::nullopt;
+    int key = getch();
+    if (key == platform::EXTENDED_KEY)
+        key = getch();
+    if (key == KEY_PRINT)
+        return GLOBE_KEY_PRINT;
+    if (key == platform::KEY_ESC)
+        return GLOBE_KEY_EXIT;
+    return GLOBE_KEY_NONE;
+}
+
+GlobeKey read_globe_key()
+{
+    return poll_globe_key().value_or(GLOBE_KEY_NONE);
+}
