@@ -145,11 +145,11 @@ GlobeKey draw_globe_coastlines()
     // A data set that failed to open draws no coastlines.
     if (file == nullptr)
         return GLOBE_KEY_NONE;
-    std::rewind(file);
+    CoastlineReader reader(file);
     int started = 0;
     Pixel prev;
     int color = getcolor();
-    while (const auto record = read_coastline_record(file)) {
+    while (const auto record = reader.next()) {
         if (const auto key = poll_globe_key())
             return *key;
         const SineCosine lat = trig_of_minutes(record->latitude_min);

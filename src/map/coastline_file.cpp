@@ -180,6 +180,27 @@ float coastline_degrees(std::int16_t minutes)
     return static_cast<float>(minutes * (1.0 / MINUTES_PER_DEGREE));
 }
 
+CoastlineReader::CoastlineReader(std::FILE* file)
+    : file_(file)
+    , chunk_(CHUNK_RECORDS * RECORD_BYTES)
+{
+    std::rewind(file_);
+}
+
+CoastlineReader::~CoastlineReader()
+{
+    records_read += read_;
+}
+
+bool CoastlineReader::refill()
+{
+    const std::size_t kept = held_ - at_;
+    std::memmove(chunk_.data(), chunk_.data() + at_, kept);
+    held_ = kept + std::fread(chunk_.data() + kept, 1, chunk_.size() - kept, file_);
+    at_ = 0;
+    return held_ >= RECORD_BYTES;
+}
+
 long coastline_records_read()
 {
     return records_read;

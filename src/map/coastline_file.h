@@ -2,9 +2,13 @@
 // Coastline data sets: 6-byte records (code, latitude and longitude in minutes of arc, 16-bit
 // little-endian), no header; a short remainder at the end is ignored.
 
+#include "platform/byte_order.h"
+
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <optional>
+#include <vector>
 
 struct CoastlineRecord {
     std::int16_t code = 0; // > 7 starts a polyline of category code / 1000; <= 7 continues
@@ -17,6 +21,38 @@ float coastline_degrees(std::int16_t minutes);
 
 // The next complete record of an open file, or nothing at its end.
 std::optional<CoastlineRecord> read_coastline_record(std::FILE* file);
+
+// Reads an open file's records from its start, a chunk of them at a time (the drawing passes
+// read every record of a file of a quarter of a million). A short remainder at the end is
+// ignored. The file must stay open while the reader is used.
+class CoastlineReader {
+public:
+    explicit CoastlineReader(std::FILE* file);
+    std::optional<CoastlineRecord> next()
+    {
+        if (held_ - at_ < RECORD_BYTES && !refill())
+            return std::nullopt;
+        const unsigned char* bytes = chunk_.data() + at_;
+        at_ += RECORD_BYTES;
+        ++read_;
+        return CoastlineRecord { platform::read_le16_signed(bytes),
+            platform::read_le16_signed(bytes + 2), platform::read_le16_signed(bytes + 4) };
+    }
+    ~CoastlineReader();
+    CoastlineReader(const CoastlineReader&) = delete;
+    CoastlineReader& operator=(const CoastlineReader&) = delete;
+
+    static constexpr std::size_t RECORD_BYTES = 6;
+
+private:
+    // Moves what is left of the chunk to its start and reads more; false without a record.
+    bool refill();
+    long read_ = 0; // records handed out, added to the count of records read at the end
+    std::FILE* file_;
+    std::vector<unsigned char> chunk_;
+    std::size_t at_ = 0; // the next record's first byte in the chunk
+    std::size_t held_ = 0; // bytes held in the chunk
+};
 
 // Records read since the program started (for tests of the stored-image path).
 long coastline_records_read();

@@ -24,9 +24,12 @@ struct Player {
     std::int64_t start_us = 0;
 };
 
+// At namespace scope rather than in a function, so that a key poll, which the globe's
+// coastline pass makes before every record, pays no guard of a first use.
+Player the_player;
+
 Player& player()
 {
-    static Player the_player;
     return the_player;
 }
 
@@ -89,6 +92,8 @@ void start_headless_keys(KeyScript script)
 bool headless_key_waiting()
 {
     advance_virtual_us(POLL_STEP_US);
+    if (!at_end() && next().kind == ScriptItemKind::KEY)
+        return due_us(next()) <= virtual_now_us();
     take_snaps_due_by(virtual_now_us());
     if (!at_end())
         return due_us(next()) <= virtual_now_us();
