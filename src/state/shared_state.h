@@ -25,6 +25,9 @@ struct SharedState {
     float last_sub_lat = 0.0F, last_sub_lon = 0.0F;
     std::vector<std::uint8_t> preview_background;
     std::int16_t preview_px = 0, preview_py = 0;
+    // Predictions (predict/prediction_run).
+    PreviewTrack preview_track;
+    PassDetector pass_detector;
     // The first command-line argument, "" when there is none.
     std::string first_argument;
 
