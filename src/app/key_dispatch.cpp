@@ -5,6 +5,7 @@
 #include "map/zoom_view.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
+#include "predict/prediction_commands.h"
 #include "screen/data_panel.h"
 #include "screen/screen_layout.h"
 #include "state/shared_state.h"
@@ -109,14 +110,18 @@ void dispatch_key(int key)
     case KEY_F6:
         print_tracking_screen();
         break;
+    case KEY_F4:
+        run_orbit_preview();
+        break;
+    case KEY_SHIFT_F4:
+        run_acquisition_windows();
+        break;
     // The zoom, globe, prediction, print, station and element commands come with their own
     // modules; until then their keys do nothing, like any other byte.
     case KEY_F3:
-    case KEY_F4:
     case KEY_F8:
     case KEY_F9:
     case KEY_SHIFT_F3:
-    case KEY_SHIFT_F4:
     case KEY_CTRL_F4:
     default:
         break;

@@ -34,8 +34,8 @@ SampleRun::SampleRun(std::initializer_list<const char*> sample_files)
         dir_.write(name, sample_file(name));
 }
 
-ProgramResult SampleRun::run(const std::string& keys, const std::string& clock,
-    std::vector<std::string> extra_args)
+ProgramResult SampleRun::run(
+    const std::string& keys, const std::string& clock, std::vector<std::string> extra_args)
 {
     dir_.write("test.keys", keys);
     std::vector<std::string> args { "--headless", "--clock", clock, "--keys", "test.keys" };
@@ -60,15 +60,6 @@ PngImage golden(const std::string& name)
     if (!image)
         throw std::runtime_error("no golden screenshot " + path.string());
     return *image;
-}
-
-int count_color(const PngImage& image, int left, int top, int right, int bottom, int color)
-{
-    int count = 0;
-    for (int y = top; y <= bottom; ++y)
-        for (int x = left; x <= right; ++x)
-            count += image.at(x, y) == color ? 1 : 0;
-    return count;
 }
 
 bool same_pixels(const PngImage& a, int a_left, int a_top, const PngImage& b, int b_left, int b_top,

@@ -36,9 +36,6 @@ std::string sample_file(const std::string& name);
 // The golden screenshot of that name in tests/golden.
 PngImage golden(const std::string& name);
 
-// How many pixels of a rectangle (corners included) have the colour.
-int count_color(const PngImage& image, int left, int top, int right, int bottom, int color);
-
 // True when the two rectangles of the same size hold the same pixels.
 bool same_pixels(const PngImage& a, int a_left, int a_top, const PngImage& b, int b_left, int b_top,
     int width, int height);
