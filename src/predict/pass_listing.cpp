@@ -31,7 +31,7 @@ constexpr char OVERFLOW_FILL = '*';
 constexpr std::size_t DIGITS_ROOM = 64;
 
 // Powers of ten for the decimals a column is written with.
-constexpr std::array<std::int64_t, 3> DECIMAL_SCALE = { 1, 10, 100 };
+constexpr std::array<std::uint64_t, 3> DECIMAL_SCALE = { 1, 10, 100 };
 // Below this the scaled value and its rounding are exact in 64-bit integers and doubles.
 constexpr double FAST_LIMIT = 1e12;
 
@@ -51,28 +51,32 @@ bool round_fast(Digits& out, double value, int decimals)
     if (!(magnitude < FAST_LIMIT) || decimals < 0
         || decimals >= static_cast<int>(DECIMAL_SCALE.size()))
         return false;
-    const std::int64_t unit = DECIMAL_SCALE[static_cast<std::size_t>(decimals)];
-    const auto scale = static_cast<double>(unit);
+    const auto scale = static_cast<double>(DECIMAL_SCALE[static_cast<std::size_t>(decimals)]);
     const double product = magnitude * scale;
     const double rest = std::fma(magnitude, scale, -product); // magnitude * scale - product
-    const double whole = std::floor(product);
-    const double above_half = (product - whole - 0.5) + rest;
-    auto scaled = static_cast<std::int64_t>(whole);
+    // Truncation is the floor here: the product is not negative.
+    auto scaled = static_cast<std::uint64_t>(product);
+    const double above_half = (product - static_cast<double>(scaled) - 0.5) + rest;
     if (above_half > 0.0 || (above_half == 0.0 && scaled % 2 != 0))
         ++scaled;
-    char* at = out.text;
-    if (std::signbit(value))
-        *at++ = '-';
-    at = std::to_chars(at, out.text + DIGITS_ROOM, scaled / unit).ptr;
-    if (decimals > 0) {
-        *at++ = '.';
-        std::int64_t fraction = scaled % unit;
-        for (std::int64_t place = unit / 10; place > 0; place /= 10) {
-            *at++ = static_cast<char>('0' + fraction / place);
-            fraction %= place;
-        }
+    // The characters from the last one back.
+    char reversed[DIGITS_ROOM];
+    std::size_t n = 0;
+    for (int place = 0; place < decimals; ++place) {
+        reversed[n++] = static_cast<char>('0' + scaled % 10);
+        scaled /= 10;
     }
-    out.length = static_cast<std::size_t>(at - out.text);
+    if (decimals > 0)
+        reversed[n++] = '.';
+    do {
+        reversed[n++] = static_cast<char>('0' + scaled % 10);
+        scaled /= 10;
+    } while (scaled > 0);
+    if (std::signbit(value))
+        reversed[n++] = '-';
+    for (std::size_t i = 0; i < n; ++i)
+        out.text[i] = reversed[n - 1 - i];
+    out.length = n;
     return true;
 }
 
