@@ -8,6 +8,7 @@
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "predict/time_stepping.h"
+#include "predict/prediction_commands.h"
 #include "screen/data_panel.h"
 #include "screen/screen_layout.h"
 #include "state/shared_state.h"
@@ -142,18 +143,18 @@ void dispatch_key(int key)
     case KEY_CTRL_F4:
         run_time_stepping();
         break;
-    // The globe and prediction commands come with their own
-    // modules; until then their keys do nothing, like any other byte.
     case KEY_F3:
         run_globe_view();
         break;
     case KEY_SHIFT_F3:
         run_globe_animation();
         break;
-    // The prediction, station and element commands come with their own modules; until then
-    // their keys do nothing, like any other byte.
     case KEY_F4:
+        run_orbit_preview();
+        break;
     case KEY_SHIFT_F4:
+        run_acquisition_windows();
+        break;
     default:
         break;
     }

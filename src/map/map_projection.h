@@ -5,6 +5,9 @@
 
 #include "state/records.h"
 
+#include <cstdint>
+#include <limits>
+
 struct MapProjection {
     float west = -180.0F; // degrees at x = 0
     float south = -90.0F; // degrees at y = height
@@ -35,4 +38,17 @@ inline MapProjection map_projection(const MapWindow& map)
 {
     return { map.west, map.south, static_cast<double>(map.height), map.px_per_deg_lon,
         map.px_per_deg_lat };
+}
+
+// Truncation toward zero to a 16-bit pixel coordinate, as positions are stored; values beyond
+// its range (far outside any screen) stop at its ends instead of wrapping.
+inline std::int16_t truncate_to_pixel(double value)
+{
+    constexpr double LOWEST = std::numeric_limits<std::int16_t>::min();
+    constexpr double HIGHEST = std::numeric_limits<std::int16_t>::max();
+    if (!(value > LOWEST))
+        return std::numeric_limits<std::int16_t>::min();
+    if (value > HIGHEST)
+        return std::numeric_limits<std::int16_t>::max();
+    return static_cast<std::int16_t>(value);
 }

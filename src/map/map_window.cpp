@@ -4,22 +4,8 @@
 #include "state/shared_state.h"
 
 #include <cmath>
-#include <limits>
 
 namespace {
-
-// Truncation toward zero to a 16-bit pixel offset; values beyond its range (far outside any
-// screen) stop at its ends instead of wrapping.
-std::int16_t truncate_to_int16(double value)
-{
-    constexpr double LOWEST = std::numeric_limits<std::int16_t>::min();
-    constexpr double HIGHEST = std::numeric_limits<std::int16_t>::max();
-    if (!(value > LOWEST))
-        return std::numeric_limits<std::int16_t>::min();
-    if (value > HIGHEST)
-        return std::numeric_limits<std::int16_t>::max();
-    return static_cast<std::int16_t>(value);
-}
 
 float whole_degrees_between(float low, float high)
 {
@@ -40,7 +26,7 @@ void compute_map_scale()
 MapPoint project_to_map(double lat_deg, double lon_deg)
 {
     const MapProjection projection = map_projection(state().map);
-    return { truncate_to_int16(projection.x(lon_deg)), truncate_to_int16(projection.y(lat_deg)) };
+    return { truncate_to_pixel(projection.x(lon_deg)), truncate_to_pixel(projection.y(lat_deg)) };
 }
 
 void set_world_bounds()

@@ -3,18 +3,48 @@
 #include "platform/machine_state.h"
 #include "platform/virtual_clock.h"
 
+#include <array>
 #include <charconv>
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
+#include <span>
+#include <string_view>
+#include <system_error>
 
 namespace platform {
 
 namespace {
 
 constexpr std::int64_t MS_PER_S = 1000;
-// asctime_r needs at least 26 bytes.
-constexpr std::size_t CTIME_BUFFER_BYTES = 32;
+// The standard library's weekday and month abbreviations, and what asctime writes for a field
+// outside its range.
+constexpr std::array<std::string_view, 7> WEEKDAY_NAMES
+    = { "Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat" };
+constexpr std::array<std::string_view, 12> MONTH_NAMES
+    = { "Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec" };
+constexpr std::string_view UNKNOWN_NAME = "???";
+constexpr std::size_t CTIME_TEXT_CHARS = 25; // "Www Mmm dd hh:mm:ss yyyy\n"
+constexpr int DECIMAL_ROOM = 16;
+
+std::string_view name_in(std::span<const std::string_view> names, int index)
+{
+    return index >= 0 && static_cast<std::size_t>(index) < names.size()
+        ? names[static_cast<std::size_t>(index)]
+        : UNKNOWN_NAME;
+}
+
+// The number as "%*d" (right-aligned in width, padded with pad: ' ' for %3d, '0' for %.2d of
+// the non-negative values it is used for).
+void append_number(std::string& text, long value, std::size_t width, char pad)
+{
+    char digits[DECIMAL_ROOM];
+    const auto [end, error] = std::to_chars(digits, digits + DECIMAL_ROOM, value);
+    const auto length = static_cast<std::size_t>(end - digits);
+    if (error == std::errc {} && length < width)
+        text.append(width - length, pad);
+    text.append(digits, length);
+}
 
 std::int64_t floor_div(std::int64_t value, std::int64_t divisor)
 {
@@ -122,11 +152,25 @@ std::tm localtime(std::int64_t seconds)
 
 std::string ctime(std::int64_t seconds)
 {
+    // asctime's "%.3s %.3s%3d %.2d:%.2d:%.2d %d\n", written without printf: predictions take
+    // the text at every step.
     const std::tm local = localtime(seconds);
-    char buffer[CTIME_BUFFER_BYTES] = {};
-    if (::asctime_r(&local, buffer) == nullptr)
-        return {};
-    return buffer;
+    std::string text;
+    text.reserve(CTIME_TEXT_CHARS);
+    text += name_in(WEEKDAY_NAMES, local.tm_wday);
+    text += ' ';
+    text += name_in(MONTH_NAMES, local.tm_mon);
+    append_number(text, local.tm_mday, 3, ' ');
+    text += ' ';
+    append_number(text, local.tm_hour, 2, '0');
+    text += ':';
+    append_number(text, local.tm_min, 2, '0');
+    text += ':';
+    append_number(text, local.tm_sec, 2, '0');
+    text += ' ';
+    append_number(text, static_cast<long>(local.tm_year) + TM_FIRST_YEAR, 0, ' ');
+    text += '\n';
+    return text;
 }
 
 bool apply_tz_setting(std::string_view assignment)

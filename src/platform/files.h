@@ -32,4 +32,12 @@ bool replace_file(std::string_view name, std::string_view bytes);
 // directory, as written). True when it exists as a directory afterwards.
 bool make_directories(std::string_view path);
 
+// Creates a file afresh for writing as the program goes on, as DOS's "w" mode does: the file of
+// that name (matched without regard to case) is replaced by an empty one. The new file is made
+// exclusively beside it, under a name no one else can have made, and renamed into the name's
+// place at once, so a link planted there is replaced, never followed. It keeps the old file's
+// permissions (0644 for a new one). The stream is binary; the caller closes it. nullptr when
+// the file cannot be made; then the folder is as it was.
+std::FILE* create_file(std::string_view name);
+
 } // namespace platform

@@ -17,6 +17,29 @@ std::optional<std::string> TextLines::next_line(std::size_t max_chars)
     return std::string(line.substr(0, std::min(max_chars, line.size())));
 }
 
+std::optional<std::string> read_text_line(std::FILE* stream, std::size_t max_chars)
+{
+    std::string line;
+    while (line.size() < max_chars) {
+        int c = std::fgetc(stream);
+        if (c == EOF)
+            break;
+        if (c == '\r') {
+            const int next = std::fgetc(stream);
+            if (next == '\n')
+                c = '\n';
+            else if (next != EOF)
+                std::ungetc(next, stream);
+        }
+        line += static_cast<char>(c);
+        if (c == '\n')
+            break;
+    }
+    if (line.empty())
+        return std::nullopt;
+    return line;
+}
+
 std::string dos_text_bytes(std::string_view text)
 {
     std::string out;

@@ -2,6 +2,7 @@
 // Text files as DOS keeps them: lines end in CR LF on disk and in LF in the program.
 
 #include <cstddef>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,6 +33,12 @@ private:
     std::string_view bytes_;
     std::size_t position_ = 0;
 };
+
+// Reads one line from the stream's position as a DOS text-mode fgets does: characters up to and
+// including the line end, at most max_chars of them, with a CR LF pair read as one LF (a lone
+// CR stays). A line longer than max_chars is left there, the stream just after what was
+// returned. Nothing at the end of the stream.
+std::optional<std::string> read_text_line(std::FILE* stream, std::size_t max_chars);
 
 // The bytes a DOS text-mode write stores for the text: every LF becomes CR LF.
 std::string dos_text_bytes(std::string_view text);

@@ -4,6 +4,7 @@
 #include "platform/graphics.h"
 #include "platform/machine.h"
 #include "screen/data_panel.h"
+#include "state/pass_file_name.h"
 #include "state/shared_state.h"
 #include "state/version.h"
 
@@ -136,16 +137,19 @@ void draw_layer(const char* text, bool is_keys)
     outtextxy(LEGEND_X, LEGEND_Y, text);
 }
 
-// Legend 4 names the prediction file being written right after its label layer.
+// Legend 4 names the prediction file being written right after its label layer: the selected
+// satellite's name as the file is named after it.
 void draw_preview_legend()
 {
     const SharedState& s = state();
+    const std::string& name
+        = s.satellites.elements[static_cast<std::size_t>(s.satellites.selected)].name;
     setcolor(s.colors.label_color);
     moveto(LEGEND_X, LEGEND_Y);
     outtext(LEGEND_4_LABELS);
     setcolor(s.colors.highlight_color);
     outtext("[[ Creating ");
-    outtext(s.satellites.elements[static_cast<std::size_t>(s.satellites.selected)].name.c_str());
+    outtext(pass_file_stem(name).c_str());
     outtext(".WIN]]");
     draw_layer(LEGEND_4_KEYS, true);
 }

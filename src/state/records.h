@@ -127,11 +127,26 @@ struct MapWindow {
     double px_per_deg_lat = 0.0;
 };
 
-// The latest preview points (predict/): the preview orbits and the time stepping's cycle count.
-inline constexpr int PREVIEW_CAPACITY = 1500;
+// Preview orbits and acquisition windows (predict/prediction_run). Both records outlive the
+// run: the globe view draws the points of the latest F4 run.
+
+// Slots in each PreviewTrack array; slot 0 is not used, so 1,499 points are kept.
+inline constexpr std::int16_t PREVIEW_CAPACITY = 1500;
+// The elevation that means no pass is in progress, degrees.
+inline constexpr std::int32_t NO_ELEVATION = -999;
+
 struct PreviewTrack {
-    std::array<float, PREVIEW_CAPACITY> point_lat {};
-    std::array<float, PREVIEW_CAPACITY> point_lon {};
+    std::array<float, PREVIEW_CAPACITY> point_lat {}; // degrees, slots 1.. of the latest F4 run
+    std::array<float, PREVIEW_CAPACITY> point_lon {}; // degrees
+    // Steps of the latest prediction run of either kind (or stepping cycles of the latest time
+    // stepping); the points hold the first PREVIEW_CAPACITY - 1 of an F4 run's steps.
     std::int16_t step_count = 0;
-    std::int16_t preview_satellite = 0;
+    std::int16_t preview_satellite = 0; // the satellite of the latest F4 run; 0 before any
+};
+
+struct PassDetector {
+    std::int16_t in_pass = 0; // 1 from the first in-view step of a pass on
+    std::int32_t previous_elevation = NO_ELEVATION; // degrees, truncated toward zero
+    double aos_lat = 0.0, aos_lon = 0.0; // degrees, the first in-view step of the latest pass
+    double last_lat = 0.0, last_lon = 0.0; // degrees, its latest in-view step
 };

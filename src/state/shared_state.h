@@ -27,6 +27,7 @@ struct SharedState {
     std::int16_t preview_px = 0, preview_py = 0;
     // Predictions and time stepping (predict/).
     PreviewTrack preview_track;
+    PassDetector pass_detector;
     // The first command-line argument, "" when there is none.
     std::string first_argument;
 

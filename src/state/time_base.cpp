@@ -22,7 +22,7 @@ void advance_clock(std::int16_t seconds)
 {
     TimeBase& time = state().time_base;
     time.now += seconds;
-    time.listing_stamp = platform::ctime(time.now).substr(0, LISTING_STAMP_CHARS);
+    time.listing_stamp.assign(platform::ctime(time.now), 0, LISTING_STAMP_CHARS);
     // Last, so that no local-time conversion can be left in now_utc.
     time.now_utc = platform::gmtime(time.now);
 }

@@ -69,15 +69,6 @@ PngImage golden(const std::string& name)
     return *image;
 }
 
-int count_color(const PngImage& image, int left, int top, int right, int bottom, int color)
-{
-    int count = 0;
-    for (int y = top; y <= bottom; ++y)
-        for (int x = left; x <= right; ++x)
-            count += image.at(x, y) == color ? 1 : 0;
-    return count;
-}
-
 int selected_list_row(const PngImage& image, int count)
 {
     int found = 0;

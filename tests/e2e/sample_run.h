@@ -36,9 +36,6 @@ std::string sample_file(const std::string& name);
 // The golden screenshot of that name in tests/golden.
 PngImage golden(const std::string& name);
 
-// How many pixels of a rectangle (corners included) have the colour.
-int count_color(const PngImage& image, int left, int top, int right, int bottom, int color);
-
 // The row of the satellite list at 640x480 drawn in the selection colour, among the first count
 // rows; 0 when none or several are (the hint box under the list is drawn in that colour too).
 int selected_list_row(const PngImage& image, int count);

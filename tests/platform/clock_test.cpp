@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -56,6 +57,28 @@ TEST_F(ClockTest, CtimeIsTheStandardTextInLocalTime)
     EXPECT_EQ(platform::ctime(TEST_CLOCK_START_S), "Wed Dec 23 08:00:00 2026\n");
     platform::apply_tz_setting("TZ=EST5");
     EXPECT_EQ(platform::ctime(TEST_CLOCK_START_S), "Wed Dec 23 03:00:00 2026\n");
+}
+
+TEST_F(ClockTest, CtimeWritesWhatTheLibrarysAsctimeWrites)
+{
+    // Instants 1,000,003 seconds apart (a little over 11.5 days, so every weekday, day of the
+    // month and time of day comes round) from 1901 to 2100, and the ends of days and years,
+    // in zones east and west of GMT with daylight saving.
+    std::vector<std::int64_t> instants;
+    for (std::int64_t t = -2'145'916'800; t < 4'102'444'800; t += 1'000'003)
+        instants.push_back(t);
+    for (const std::int64_t t : { 0LL, -1LL, 946'684'799LL, 946'684'800LL, 1'546'300'799LL })
+        instants.push_back(t);
+    for (const char* zone : { "TZ=UTC0", "TZ=EST5EDT", "TZ=JST-9", "TZ=NZST-12NZDT" }) {
+        SCOPED_TRACE(zone);
+        platform::apply_tz_setting(zone);
+        for (const std::int64_t t : instants) {
+            const std::tm local = platform::localtime(t);
+            char expected[32] = {};
+            ASSERT_NE(::asctime_r(&local, expected), nullptr);
+            ASSERT_EQ(platform::ctime(t), expected) << t;
+        }
+    }
 }
 
 TEST_F(ClockTest, ASettingWithoutAnEqualsSignChangesNothing)

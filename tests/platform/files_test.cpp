@@ -106,18 +106,47 @@ TEST_F(FilesTest, ReplaceNeverWritesThroughAPlantedLink)
     EXPECT_EQ(dir.read("map2.bd"), "new frame");
 }
 
-TEST_F(FilesTest, ReplaceKeepsTheOldFilesPermissions)
+// What the two ways of writing a file leave on disk: the bytes, through one or the other.
+bool write_by_replacing(const char* name, const char* bytes)
+{
+    return platform::replace_file(name, bytes);
+}
+
+bool write_by_creating(const char* name, const char* bytes)
+{
+    std::FILE* stream = platform::create_file(name);
+    if (stream == nullptr)
+        return false;
+    std::fputs(bytes, stream);
+    return std::fclose(stream) == 0;
+}
+
+TEST_F(FilesTest, BothWaysOfWritingKeepTheOldFilesPermissions)
 {
     namespace fs = std::filesystem;
-    dir.write("nest.dat", "old");
-    fs::permissions(dir.path() / "nest.dat", fs::perms::owner_read | fs::perms::owner_write);
-    ASSERT_TRUE(platform::replace_file("nest.dat", "new"));
-    EXPECT_EQ(fs::status(dir.path() / "nest.dat").permissions(),
-        fs::perms::owner_read | fs::perms::owner_write);
-    ASSERT_TRUE(platform::replace_file("new.dat", "x"));
-    EXPECT_EQ(fs::status(dir.path() / "new.dat").permissions(),
-        fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read
-            | fs::perms::others_read);
+    struct Case {
+        const char* why;
+        bool (*write)(const char* name, const char* bytes);
+    };
+    const std::array<Case, 2> cases { {
+        { "replaced whole", write_by_replacing },
+        { "created and written as it goes", write_by_creating },
+    } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        dir.write("nest.dat", "old");
+        fs::permissions(dir.path() / "nest.dat", fs::perms::owner_read | fs::perms::owner_write);
+        ASSERT_TRUE(c.write("nest.dat", "new"));
+        EXPECT_EQ(dir.read("nest.dat"), "new");
+        EXPECT_EQ(fs::status(dir.path() / "nest.dat").permissions(),
+            fs::perms::owner_read | fs::perms::owner_write);
+        ASSERT_TRUE(c.write("new.dat", "x"));
+        EXPECT_EQ(fs::status(dir.path() / "new.dat").permissions(),
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read
+                | fs::perms::others_read);
+        fs::remove(dir.path() / "nest.dat");
+        fs::remove(dir.path() / "new.dat");
+    }
 }
 
 TEST_F(FilesTest, OpenForReadingFindsTheFileWhateverItsCase)
@@ -152,6 +181,71 @@ TEST_F(FilesTest, MakesMissingDirectoriesAndRefusesWhereAFileStands)
         EXPECT_EQ(std::filesystem::is_directory(dir.path() / c.path), c.made);
     }
     EXPECT_EQ(dir.read("taken"), "a file");
+}
+
+// What the stream of a created file holds once closed.
+std::string written_through(std::FILE* stream, const std::string& bytes)
+{
+    std::fwrite(bytes.data(), 1, bytes.size(), stream);
+    return std::fclose(stream) == 0 ? bytes : std::string("(close failed)");
+}
+
+TEST_F(FilesTest, CreateEmptiesTheFileOfAnyCaseAndWritesAsItGoes)
+{
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* why;
+        const char* existing; // "" for none
+        const char* created;
+        const char* lands_in;
+    };
+    const std::array<Case, 3> cases = { {
+        { "a new file gets the name as written", "", "AO-7.win", "AO-7.win" },
+        { "the same name is emptied first", "ISS.win", "ISS.win", "ISS.win" },
+        { "a name differing in case is the same file", "iss.WIN", "ISS.win", "iss.WIN" },
+    } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        if (*c.existing != '\0')
+            dir.write(c.existing, "an old and much longer listing");
+        std::FILE* stream = platform::create_file(c.created);
+        ASSERT_NE(stream, nullptr);
+        EXPECT_EQ(dir.read(c.lands_in), "") << "emptied at once, before anything is written";
+        std::fputs("line 0", stream);
+        std::fflush(stream);
+        EXPECT_EQ(dir.read(c.lands_in), "line 0") << "readable while it is written";
+        EXPECT_EQ(written_through(stream, "\r\nline 1"), "\r\nline 1");
+        EXPECT_EQ(dir.read(c.lands_in), "line 0\r\nline 1");
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1)
+            << "one file, no temporary one left";
+        fs::remove(dir.path() / c.lands_in);
+    }
+}
+
+TEST_F(FilesTest, CreateNeverWritesThroughAPlantedLink)
+{
+    namespace fs = std::filesystem;
+    dir.write("victim.txt", "keep me");
+    fs::create_symlink(dir.path() / "victim.txt", dir.path() / "ISS.win");
+    std::FILE* stream = platform::create_file("ISS.win");
+    ASSERT_NE(stream, nullptr);
+    written_through(stream, "listing");
+    EXPECT_EQ(dir.read("victim.txt"), "keep me");
+    EXPECT_FALSE(fs::is_symlink(dir.path() / "ISS.win")) << "the link is replaced, not followed";
+    EXPECT_EQ(dir.read("ISS.win"), "listing");
+}
+
+TEST_F(FilesTest, AFailedCreateChangesNothing)
+{
+    namespace fs = std::filesystem;
+    // A folder in the file's place cannot be replaced by a file.
+    fs::create_directory(dir.path() / "taken.win");
+    dir.write("taken.win/inside", "kept");
+    EXPECT_EQ(platform::create_file("taken.win"), nullptr);
+    EXPECT_EQ(dir.read("taken.win/inside"), "kept");
+    EXPECT_EQ(platform::create_file("no-such-folder/x.win"), nullptr);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1)
+        << "the folder alone; no temporary file left behind";
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "platform/text_mode.h"
 
 #include <array>
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -60,6 +61,56 @@ TEST(DosText, LineFeedsAreStoredAsCarriageReturnAndLineFeed)
     EXPECT_EQ(lines.next_line(80), "one");
     EXPECT_EQ(lines.next_line(80), "two");
     EXPECT_FALSE(lines.next_line(80));
+}
+
+// Every line read_text_line gives from the start of the bytes, and where the stream then is.
+struct StreamLines {
+    std::vector<std::string> lines;
+    long position_after_first = 0;
+};
+
+StreamLines stream_lines(const std::string& bytes, std::size_t max_chars)
+{
+    std::FILE* stream = std::tmpfile();
+    std::fwrite(bytes.data(), 1, bytes.size(), stream);
+    std::rewind(stream);
+    StreamLines out;
+    while (const auto line = platform::read_text_line(stream, max_chars)) {
+        out.lines.push_back(*line);
+        if (out.lines.size() == 1)
+            out.position_after_first = std::ftell(stream);
+    }
+    std::fclose(stream);
+    return out;
+}
+
+TEST(ReadTextLine, ReadsAsADosTextModeFgets)
+{
+    using Lines = std::vector<std::string>;
+    struct Case {
+        const char* why;
+        std::string bytes;
+        std::size_t max_chars;
+        Lines lines;
+        long position_after_first;
+    };
+    const std::array cases {
+        Case { "nothing at the end", "", 79, {}, 0 },
+        Case { "CR LF reads as LF, kept with the line", "ab\r\ncd", 79, { "ab\n", "cd" }, 4 },
+        Case { "a bare LF line end", "ab\ncd\n", 79, { "ab\n", "cd\n" }, 3 },
+        Case { "a lone CR is a character", "a\rb\r\n", 79, { "a\rb\n" }, 5 },
+        Case { "a CR as the last byte stays", "ab\r", 79, { "ab\r" }, 3 },
+        Case {
+            "a longer line is left where the limit fell", "abcdef\r\n", 4, { "abcd", "ef\n" }, 4 },
+        Case { "a limit that falls on the line end reads the end next", "abcd\r\nx", 4,
+            { "abcd", "\n", "x" }, 4 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        const StreamLines read = stream_lines(c.bytes, c.max_chars);
+        EXPECT_EQ(read.lines, c.lines);
+        EXPECT_EQ(read.position_after_first, c.position_after_first);
+    }
 }
 
 } // namespace

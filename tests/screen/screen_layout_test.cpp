@@ -7,7 +7,9 @@
 #include "support/tracking_screen_fixture.h"
 
 #include <array>
+#include <cstdint>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -61,6 +63,24 @@ TEST(MenuBar, UnknownLegendsDrawTheBorderAndAnEmptyBar)
         EXPECT_EQ(pixels_of_color(3, 3, 637, 18, 0), 635 * 16);
         EXPECT_EQ(getcolor(), 15);
     }
+}
+
+// The menu bar with legend 4 for a selected satellite of that name.
+std::vector<std::uint8_t> preview_legend_for(const char* name)
+{
+    start_tracking_screen(GraphicsMode::FULL);
+    state().satellites.count = 1;
+    state().satellites.elements[1].name = name;
+    draw_menu_bar(LEGEND_PREVIEW);
+    return screen_pixels();
+}
+
+TEST(MenuBar, ThePreviewLegendNamesTheFileAsItIsWritten)
+{
+    // A slash in the name is written as "_" in the file's name, and so in the legend.
+    EXPECT_EQ(preview_legend_for("AO/7"), preview_legend_for("AO_7"));
+    EXPECT_NE(preview_legend_for("AO/7"), preview_legend_for("AO-7"));
+    EXPECT_GT(pixels_of_color(300, 3, 637, 18, 10), 50) << "the note in the highlight colour";
 }
 
 TEST(MenuBar, LegendsUseTheColoursAsTheCallerLeftThem)

@@ -2,9 +2,8 @@
 
 #include "platform/palette.h"
 
-#include <png.h>
-
 #include <cstddef>
+#include <png.h>
 
 namespace {
 
@@ -39,4 +38,13 @@ std::optional<PngImage> load_png(const std::string& path)
     for (std::size_t i = 0; i + 2 < rgb.size(); i += 3)
         result.indexes.push_back(palette_index_of(&rgb[i]));
     return result;
+}
+
+int count_color(const PngImage& image, int left, int top, int right, int bottom, int color)
+{
+    int count = 0;
+    for (int y = top; y <= bottom; ++y)
+        for (int x = left; x <= right; ++x)
+            count += image.at(x, y) == color ? 1 : 0;
+    return count;
 }

@@ -20,3 +20,6 @@ struct PngImage {
 
 // Nothing when the file cannot be read as a PNG.
 std::optional<PngImage> load_png(const std::string& path);
+
+// How many pixels of a rectangle (corners included) have the colour.
+int count_color(const PngImage& image, int left, int top, int right, int bottom, int color);

@@ -1,0 +1,219 @@
+#include "predict/pass_file_viewer.h"
+
+#include "platform/console.h"
+#include "platform/files.h"
+#include "platform/graphics.h"
+#include "platform/keyboard.h"
+#include "platform/text_mode.h"
+#include "predict/pass_file.h"
+#include "predict/pass_file_printing.h"
+#include "predict/pass_listing.h"
+#include "screen/screen_layout.h"
+#include "state/messages.h"
+#include "state/shared_state.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+constexpr int OUTER_FRAME_COLOR = 9;
+constexpr int INNER_FRAME_COLOR = 3;
+constexpr int OUTER_FRAME_LEFT = 1, OUTER_FRAME_TOP = 1, OUTER_FRAME_RIGHT = 639,
+              OUTER_FRAME_BOTTOM = 85;
+constexpr int INNER_FRAME_LEFT = 3, INNER_FRAME_TOP = 4, INNER_FRAME_RIGHT = 637,
+              INNER_FRAME_BOTTOM = 83;
+constexpr int LEAVING_TEXT_COLOR = 0;
+constexpr unsigned SCROLL_BACK_PAUSE_MS = 10;
+constexpr int PAGE_LINES = 3;
+// Reads take at most these many characters: forwards room for any line, backwards one of ours.
+constexpr std::size_t FORWARD_READ_CHARS = 131;
+constexpr std::size_t BACK_READ_CHARS = 79;
+constexpr const char* BEL = "\a";
+
+// The second bytes of the keys the viewer knows.
+constexpr int KEY_UP = platform::SCAN_UP;
+constexpr int KEY_PAGE_UP = platform::SCAN_PAGE_UP;
+constexpr int KEY_DOWN = platform::SCAN_DOWN;
+constexpr int KEY_PAGE_DOWN = platform::SCAN_PAGE_DOWN;
+constexpr int KEY_PRINT = platform::SCAN_F1 + 5; // F6
+
+enum class Key { GO_ON, LEAVE };
+
+// Every screen row of the band set to colour 0, each read as an image and put back onto itself
+// with XOR.
+void clear_band()
+{
+    const int right = state().screen.max_x;
+    std::vector<std::uint8_t> row(imagesize(0, VIEWER_BAND_TOP, right, VIEWER_BAND_TOP));
+    for (int y = VIEWER_BAND_TOP; y <= VIEWER_BAND_BOTTOM; ++y) {
+        getimage(0, y, right, y, row.data());
+        putimage(0, y, row.data(), XOR_PUT);
+    }
+}
+
+void draw_frames()
+{
+    setcolor(OUTER_FRAME_COLOR);
+    rectangle(OUTER_FRAME_LEFT, OUTER_FRAME_TOP, OUTER_FRAME_RIGHT, OUTER_FRAME_BOTTOM);
+    setcolor(INNER_FRAME_COLOR);
+    rectangle(INNER_FRAME_LEFT, INNER_FRAME_TOP, INNER_FRAME_RIGHT, INNER_FRAME_BOTTOM);
+}
+
+void open_text_window()
+{
+    window(VIEWER_WINDOW_LEFT, VIEWER_WINDOW_TOP, VIEWER_WINDOW_RIGHT, VIEWER_WINDOW_BOTTOM);
+    textcolor(VIEWER_TEXT_COLOR);
+    gotoxy(1, 1);
+}
+
+void write_window_text(std::string_view text)
+{
+    cprintf("%.*s", static_cast<int>(text.size()), text.data());
+}
+
+// The line read without its line end, cut to the listing's line length.
+std::string_view line_characters(std::string_view line)
+{
+    if (!line.empty() && line.back() == '\n')
+        line.remove_suffix(1);
+    return line.substr(0, PASS_LINE_CHARS);
+}
+
+std::optional<std::string> read_line_at(std::size_t line_number, std::size_t max_chars)
+{
+    std::FILE* file = pass_file_view().file;
+    if (std::fseek(file, static_cast<long>(LINE_STRIDE * line_number), SEEK_SET) != 0)
+        return std::nullopt;
+    return platform::read_text_line(file, max_chars);
+}
+
+void leave()
+{
+    PassFileView& view = pass_file_view();
+    clear_band();
+    if (view.file != nullptr)
+        std::fclose(view.file);
+    view.file = nullptr;
+    textcolor(LEAVING_TEXT_COLOR);
+    draw_map_frame();
+    draw_title();
+    draw_legend(LEGEND_MAIN);
+}
+
+// The file could not be opened: the message in the window, a key, and back.
+void report_unreadable(const std::string& name)
+{
+    clear_band();
+    draw_frames();
+    open_text_window();
+    char message[128];
+    std::snprintf(message, sizeof message, PASS_FILE_READ_FAILED, name.c_str());
+    show_message_and_wait(message);
+    leave();
+}
+
+Key read_key()
+{
+    const int key = getch();
+    if (key == platform::KEY_ESC)
+        return Key::LEAVE;
+    if (key != platform::EXTENDED_KEY)
+        return Key::GO_ON;
+    switch (getch()) {
+    case KEY_UP:
+        scroll_back();
+        break;
+    case KEY_PAGE_UP:
+        for (int i = 0; i < PAGE_LINES; ++i)
+            scroll_back();
+        break;
+    case KEY_DOWN:
+        scroll_forward();
+        break;
+    case KEY_PAGE_DOWN:
+        for (int i = 0; i < PAGE_LINES && scroll_forward(); ++i) { }
+        break;
+    case KEY_PRINT:
+        print_pass_file();
+        break;
+    default:
+        break;
+    }
+    return Key::GO_ON;
+}
+
+} // namespace
+
+PassFileView& pass_file_view()
+{
+    static PassFileView the_view;
+    return the_view;
+}
+
+void view_pass_file()
+{
+    PassFileView& view = pass_file_view();
+    const std::string& name = pass_file().pass_file_name;
+    view.file = platform::open_for_reading(name);
+    if (view.file == nullptr) {
+        report_unreadable(name);
+        return;
+    }
+    view.next_line = 0;
+    clear_band();
+    draw_menu_bar(LEGEND_VIEWER);
+    draw_frames();
+    open_text_window();
+    for (int i = 0; i < VIEWER_ROWS; ++i)
+        scroll_forward();
+    while (read_key() == Key::GO_ON) { }
+    leave();
+}
+
+bool scroll_forward()
+{
+    PassFileView& view = pass_file_view();
+    const auto line = read_line_at(static_cast<std::size_t>(view.next_line), FORWARD_READ_CHARS);
+    if (!line) {
+        platform::console_write(BEL);
+        return false;
+    }
+    ++view.next_line;
+    if (view.next_line < VIEWER_ROWS) {
+        // The first two lines: the line end moves the cursor down one row.
+        write_window_text("\r");
+        write_window_text(line_characters(*line));
+        if (line->back() == '\n')
+            write_window_text("\n");
+        return true;
+    }
+    // From the fourth line on, a line end on the bottom row first scrolls the window up.
+    if (view.next_line > VIEWER_ROWS)
+        write_window_text("\r\n");
+    write_window_text("\r");
+    write_window_text(line_characters(*line));
+    return true;
+}
+
+void scroll_back()
+{
+    PassFileView& view = pass_file_view();
+    if (view.next_line <= VIEWER_ROWS)
+        return;
+    const int row = wherey();
+    --view.next_line;
+    const auto line
+        = read_line_at(static_cast<std::size_t>(view.next_line - VIEWER_ROWS), BACK_READ_CHARS);
+    gotoxy(1, 1);
+    insline();
+    if (line) {
+        write_window_text(line_characters(*line));
+        if (line->back() == '\n')
+            write_window_text("\n");
+    }
+    delay(SCROLL_BACK_PAUSE_MS);
+    gotoxy(1, row);
+}
