@@ -172,4 +172,24 @@ TEST(GlobeAnimation, AKeyBetweenFramesEndsItAndIsDispatched)
     EXPECT_GT(clock_yellow(run.snap("back.png")), 0) << "tracking again";
 }
 
+TEST(GlobeView, AfterF4ItDrawsFiveHundredPreviewPointsForThatSatelliteAndNoneForAnother)
+{
+    // F4 for the space station makes over 700 steps (about 15 orbits); the globe draws the
+    // first 500 of them, green where the satellite sees them and dark grey where not.
+    constexpr int PREVIEW_SHOWN = 10, PREVIEW_HIDDEN = 8;
+    SampleRun run;
+    const ProgramResult result = run.run("F4 wait:1000 Esc wait:1 F3 wait:0.6 snap:own.png Esc "
+                                         "wait:1 Down F3 wait:0.6 snap:other.png Esc End");
+    ASSERT_EQ(result.status, 0) << result.err;
+    const auto preview_pixels = [](const PngImage& shot) {
+        // In the disk's box: the list and the panel use the light green too.
+        const int left = CENTRE_X - 160, top = CENTRE_Y - 117;
+        const int right = CENTRE_X + 160, bottom = CENTRE_Y + 117;
+        return count_color(shot, left, top, right, bottom, PREVIEW_SHOWN)
+            + count_color(shot, left, top, right, bottom, PREVIEW_HIDDEN);
+    };
+    EXPECT_GT(preview_pixels(run.snap("own.png")), 500);
+    EXPECT_EQ(preview_pixels(run.snap("other.png")), 0);
+}
+
 } // namespace
