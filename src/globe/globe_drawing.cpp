@@ -10,6 +10,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <vector>
 
@@ -167,6 +168,11 @@ GlobeKey draw_globe_coastlines()
             setcolor(color);
             putpixel(at.x, at.y, SEGMENT_START_COLOR);
             ++started;
+        } else if (std::abs(at.x - prev.x) <= 1 && std::abs(at.y - prev.y) <= 1) {
+            // A step to the same pixel or a neighbour is its two ends, as line() draws it,
+            // without the cost of a line: most records of a detailed set are such steps.
+            putpixel(prev.x, prev.y, color);
+            putpixel(at.x, at.y, color);
         } else {
             line(prev.x, prev.y, at.x, at.y);
         }
