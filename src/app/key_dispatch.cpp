@@ -1,5 +1,7 @@
-#include "app/main_loop.h"
+#include "app/key_dispatch.h"
+
 #include "app/setup_commands.h"
+#include "app/tracking_screen.h"
 #include "globe/globe_modes.h"
 #include "map/map_window.h"
 #include "map/satellite_view.h"
@@ -7,8 +9,8 @@
 #include "map/zoom_view.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
-#include "predict/time_stepping.h"
 #include "predict/prediction_commands.h"
+#include "predict/time_stepping.h"
 #include "screen/data_panel.h"
 #include "screen/screen_layout.h"
 #include "state/shared_state.h"

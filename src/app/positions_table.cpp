@@ -42,7 +42,8 @@ std::string row_of(int satellite, const Fix& fix)
     row += ',';
     row += std::to_string(satellite);
     row += ',';
-    append_csv_text(row, printable(s.satellites.elements[static_cast<std::size_t>(satellite)].name));
+    append_csv_text(
+        row, printable(s.satellites.elements[static_cast<std::size_t>(satellite)].name));
     row += ',';
     row += std::to_string(status);
     for (const double value : { look.latitude, look.longitude, look.azimuth, look.elevation,

@@ -1,6 +1,6 @@
 #include "app/setup_commands.h"
 
-#include "app/main_loop.h"
+#include "app/tracking_screen.h"
 #include "platform/graphics.h"
 #include "setup/element_update.h"
 #include "setup/station_dialog.h"

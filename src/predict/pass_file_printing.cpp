@@ -5,7 +5,7 @@
 #include "platform/printer_port.h"
 #include "platform/text_mode.h"
 #include "predict/pass_file.h"
-#include "predict/pass_file_viewer.h"
+#include "predict/pass_file_window.h"
 
 #include <cstdio>
 #include <string>

@@ -26,13 +26,7 @@ constexpr int OUTER_FRAME_LEFT = 1, OUTER_FRAME_TOP = 1, OUTER_FRAME_RIGHT = 639
 constexpr int INNER_FRAME_LEFT = 3, INNER_FRAME_TOP = 4, INNER_FRAME_RIGHT = 637,
               INNER_FRAME_BOTTOM = 83;
 constexpr int LEAVING_TEXT_COLOR = 0;
-constexpr unsigned SCROLL_BACK_PAUSE_MS = 10;
 constexpr int PAGE_LINES = 3;
-// Reads take at most these many characters: forwards room for any line, backwards one of ours.
-constexpr std::size_t FORWARD_READ_CHARS = 131;
-constexpr std::size_t BACK_READ_CHARS = 79;
-constexpr const char* BEL = "\a";
-
 // The second bytes of the keys the viewer knows.
 constexpr int KEY_UP = platform::SCAN_UP;
 constexpr int KEY_PAGE_UP = platform::SCAN_PAGE_UP;
@@ -67,27 +61,6 @@ void open_text_window()
     window(VIEWER_WINDOW_LEFT, VIEWER_WINDOW_TOP, VIEWER_WINDOW_RIGHT, VIEWER_WINDOW_BOTTOM);
     textcolor(VIEWER_TEXT_COLOR);
     gotoxy(1, 1);
-}
-
-void write_window_text(std::string_view text)
-{
-    cprintf("%.*s", static_cast<int>(text.size()), text.data());
-}
-
-// The line read without its line end, cut to the listing's line length.
-std::string_view line_characters(std::string_view line)
-{
-    if (!line.empty() && line.back() == '\n')
-        line.remove_suffix(1);
-    return line.substr(0, PASS_LINE_CHARS);
-}
-
-std::optional<std::string> read_line_at(std::size_t line_number, std::size_t max_chars)
-{
-    std::FILE* file = pass_file_view().file;
-    if (std::fseek(file, static_cast<long>(LINE_STRIDE * line_number), SEEK_SET) != 0)
-        return std::nullopt;
-    return platform::read_text_line(file, max_chars);
 }
 
 void leave()
@@ -147,12 +120,6 @@ Key read_key()
 
 } // namespace
 
-PassFileView& pass_file_view()
-{
-    static PassFileView the_view;
-    return the_view;
-}
-
 void view_pass_file()
 {
     PassFileView& view = pass_file_view();
@@ -171,49 +138,4 @@ void view_pass_file()
         scroll_forward();
     while (read_key() == Key::GO_ON) { }
     leave();
-}
-
-bool scroll_forward()
-{
-    PassFileView& view = pass_file_view();
-    const auto line = read_line_at(static_cast<std::size_t>(view.next_line), FORWARD_READ_CHARS);
-    if (!line) {
-        platform::console_write(BEL);
-        return false;
-    }
-    ++view.next_line;
-    if (view.next_line < VIEWER_ROWS) {
-        // The first two lines: the line end moves the cursor down one row.
-        write_window_text("\r");
-        write_window_text(line_characters(*line));
-        if (line->back() == '\n')
-            write_window_text("\n");
-        return true;
-    }
-    // From the fourth line on, a line end on the bottom row first scrolls the window up.
-    if (view.next_line > VIEWER_ROWS)
-        write_window_text("\r\n");
-    write_window_text("\r");
-    write_window_text(line_characters(*line));
-    return true;
-}
-
-void scroll_back()
-{
-    PassFileView& view = pass_file_view();
-    if (view.next_line <= VIEWER_ROWS)
-        return;
-    const int row = wherey();
-    --view.next_line;
-    const auto line
-        = read_line_at(static_cast<std::size_t>(view.next_line - VIEWER_ROWS), BACK_READ_CHARS);
-    gotoxy(1, 1);
-    insline();
-    if (line) {
-        write_window_text(line_characters(*line));
-        if (line->back() == '\n')
-            write_window_text("\n");
-    }
-    delay(SCROLL_BACK_PAUSE_MS);
-    gotoxy(1, row);
 }

@@ -57,16 +57,6 @@ SatelliteView& view_of(int satellite)
     return state().satellites.view[static_cast<std::size_t>(satellite)];
 }
 
-// Runs an operation for every satellite 1..count with current set to it.
-template <typename Operation> void for_each_satellite(Operation operation)
-{
-    SatelliteTable& table = state().satellites;
-    for (std::int16_t i = 1; i <= table.count; ++i) {
-        table.current = i;
-        operation(i);
-    }
-}
-
 void remove_every_marker()
 {
     for_each_satellite([](std::int16_t) { restore_marker_background(); });

@@ -39,3 +39,13 @@ SharedState& state();
 
 // Puts every record back to its initial values (for tests).
 void reset_state();
+
+// Runs an operation for every satellite 1..count with the table's current set to it.
+template <typename Operation> void for_each_satellite(Operation operation)
+{
+    SatelliteTable& table = state().satellites;
+    for (std::int16_t i = 1; i <= table.count; ++i) {
+        table.current = i;
+        operation(i);
+    }
+}

@@ -1,4 +1,5 @@
-#include "app/main_loop.h"
+#include "app/key_dispatch.h"
+#include "app/tracking_screen.h"
 #include "map/satellite_view.h"
 #include "platform/graphics.h"
 #include "screen/screen_layout.h"
