@@ -142,7 +142,28 @@ std::tm gmtime(std::int64_t seconds)
     return result;
 }
 
-std::tm localtime(std::int64_t seconds)
+namespace {
+
+// The zone's offset from GMT changes only at its transitions, and a zone has at most one in any
+// quarter of an hour. Each quarter-hour block's offset is looked up at both its ends and, where
+// they agree, used for every instant of the block: a prediction run, whose steps are minutes
+// apart, then pays for the time-zone rules about once a block. The block is looked up again
+// when the TZ setting changes.
+constexpr std::int64_t LOCAL_BLOCK_S = 900;
+
+struct LocalOffsetBlock {
+    bool known = false;
+    bool uniform = false; // one offset over the whole block
+    std::int64_t block = 0;
+    std::string tz; // the TZ setting it was found under
+    long offset_s = 0;
+    int isdst = 0;
+    const char* zone = nullptr;
+};
+
+LocalOffsetBlock local_block;
+
+std::tm zone_rules_localtime(std::int64_t seconds)
 {
     const std::time_t t = static_cast<std::time_t>(seconds);
     std::tm result {};
@@ -150,12 +171,40 @@ std::tm localtime(std::int64_t seconds)
     return result;
 }
 
-std::string ctime(std::int64_t seconds)
+} // namespace
+
+std::tm localtime(std::int64_t seconds)
+{
+    const char* tz_now = std::getenv("TZ");
+    const std::string_view tz = tz_now ? tz_now : "";
+    const std::int64_t block = floor_div(seconds, LOCAL_BLOCK_S);
+    LocalOffsetBlock& b = local_block;
+    if (!b.known || b.block != block || b.tz != tz) {
+        const std::tm first = zone_rules_localtime(block * LOCAL_BLOCK_S);
+        const std::tm last = zone_rules_localtime(block * LOCAL_BLOCK_S + LOCAL_BLOCK_S - 1);
+        b.known = true;
+        b.block = block;
+        b.tz = std::string(tz);
+        b.uniform = first.tm_gmtoff == last.tm_gmtoff && first.tm_isdst == last.tm_isdst;
+        b.offset_s = first.tm_gmtoff;
+        b.isdst = first.tm_isdst;
+        b.zone = first.tm_zone;
+    }
+    if (!b.uniform)
+        return zone_rules_localtime(seconds);
+    std::tm result = gmtime(seconds + b.offset_s);
+    result.tm_gmtoff = b.offset_s;
+    result.tm_isdst = b.isdst;
+    result.tm_zone = b.zone;
+    return result;
+}
+
+void write_ctime(std::int64_t seconds, std::string& text)
 {
     // asctime's "%.3s %.3s%3d %.2d:%.2d:%.2d %d\n", written without printf: predictions take
     // the text at every step.
     const std::tm local = localtime(seconds);
-    std::string text;
+    text.clear();
     text.reserve(CTIME_TEXT_CHARS);
     text += name_in(WEEKDAY_NAMES, local.tm_wday);
     text += ' ';
@@ -170,6 +219,12 @@ std::string ctime(std::int64_t seconds)
     text += ' ';
     append_number(text, static_cast<long>(local.tm_year) + TM_FIRST_YEAR, 0, ' ');
     text += '\n';
+}
+
+std::string ctime(std::int64_t seconds)
+{
+    std::string text;
+    write_ctime(seconds, text);
     return text;
 }
 

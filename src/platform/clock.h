@@ -18,6 +18,8 @@ std::tm gmtime(std::int64_t seconds);
 std::tm localtime(std::int64_t seconds);
 // The standard library's 26-character "Www Mmm dd hh:mm:ss yyyy\n" text in local time.
 std::string ctime(std::int64_t seconds);
+// The same text written into text, whose room is reused (a prediction run takes it at every step).
+void write_ctime(std::int64_t seconds, std::string& text);
 
 // An ISO 8601 UTC instant "2026-12-23T08:00:00Z" (the Z may be left off) in seconds since
 // 1970, or nothing when the text is not one or names no real date.

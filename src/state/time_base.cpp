@@ -22,7 +22,8 @@ void advance_clock(std::int16_t seconds)
 {
     TimeBase& time = state().time_base;
     time.now += seconds;
-    time.listing_stamp.assign(platform::ctime(time.now), 0, LISTING_STAMP_CHARS);
+    platform::write_ctime(time.now, time.listing_stamp);
+    time.listing_stamp.resize(LISTING_STAMP_CHARS);
     // Last, so that no local-time conversion can be left in now_utc.
     time.now_utc = platform::gmtime(time.now);
 }

@@ -81,6 +81,41 @@ TEST_F(ClockTest, CtimeWritesWhatTheLibrarysAsctimeWrites)
     }
 }
 
+TEST_F(ClockTest, LocalTimeIsTheZoneRulesEvenAcrossTheirTransitions)
+{
+    // Every 37 seconds through two days around each change of the clocks, in zones whose
+    // changes fall on the hour, at a quarter hour of GMT and by half an hour.
+    struct Case {
+        const char* zone;
+        std::int64_t change_s; // an instant near a change
+    };
+    const std::array<Case, 5> cases { {
+        { "TZ=EST5EDT,M3.2.0,M11.1.0", 1'710'054'000 }, // 2024-03-10 07:00 GMT
+        { "TZ=EST5EDT,M3.2.0,M11.1.0", 1'730'613'600 }, // 2024-11-03 06:00 GMT
+        { "TZ=NPT-5:45", 1'710'054'000 },
+        { "TZ=LHST-10:30LHDT-11,M10.1.0,M4.1.0", 1'727'971'200 }, // 2024-10-06 around 2:00
+        { "TZ=CET-1CEST,M3.5.0,M10.5.0/3", 1'711'846'800 }, // 2024-03-31 01:00 GMT
+    } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.zone);
+        platform::apply_tz_setting(c.zone);
+        for (std::int64_t t = c.change_s - 86'400; t < c.change_s + 86'400; t += 37) {
+            const std::time_t time = static_cast<std::time_t>(t);
+            std::tm expected {};
+            ::localtime_r(&time, &expected);
+            const std::tm local = platform::localtime(t);
+            ASSERT_EQ(local.tm_hour, expected.tm_hour) << t;
+            ASSERT_EQ(local.tm_min, expected.tm_min) << t;
+            ASSERT_EQ(local.tm_sec, expected.tm_sec) << t;
+            ASSERT_EQ(local.tm_mday, expected.tm_mday) << t;
+            ASSERT_EQ(local.tm_wday, expected.tm_wday) << t;
+            ASSERT_EQ(local.tm_yday, expected.tm_yday) << t;
+            ASSERT_EQ(local.tm_isdst, expected.tm_isdst) << t;
+            ASSERT_EQ(local.tm_gmtoff, expected.tm_gmtoff) << t;
+        }
+    }
+}
+
 TEST_F(ClockTest, ASettingWithoutAnEqualsSignChangesNothing)
 {
     platform::apply_tz_setting("TZ=EST5");
