@@ -14,10 +14,6 @@
 
 namespace {
 
-constexpr std::size_t RECORD_BYTES = 6;
-constexpr std::size_t OFFSET_CODE = 0;
-constexpr std::size_t OFFSET_LATITUDE = 2;
-constexpr std::size_t OFFSET_LONGITUDE = 4;
 // Records fetched by one read while drawing.
 constexpr std::size_t CHUNK_RECORDS = 16384;
 
@@ -32,13 +28,6 @@ constexpr float PEN_UP_JUMP_PX = 181.0F;
 constexpr std::int16_t UNKNOWN_CATEGORY_COLOR = 0;
 
 long records_read = 0;
-
-CoastlineRecord decode_record(const unsigned char* bytes)
-{
-    return { platform::read_le16_signed(bytes + OFFSET_CODE),
-        platform::read_le16_signed(bytes + OFFSET_LATITUDE),
-        platform::read_le16_signed(bytes + OFFSET_LONGITUDE) };
-}
 
 std::int16_t category_color(int category)
 {
@@ -166,11 +155,11 @@ private:
 
 std::optional<CoastlineRecord> read_coastline_record(std::FILE* file)
 {
-    std::array<unsigned char, RECORD_BYTES> bytes {};
-    if (std::fread(bytes.data(), 1, RECORD_BYTES, file) != RECORD_BYTES)
+    std::array<unsigned char, COASTLINE_RECORD_BYTES> bytes {};
+    if (std::fread(bytes.data(), 1, COASTLINE_RECORD_BYTES, file) != COASTLINE_RECORD_BYTES)
         return std::nullopt;
     ++records_read;
-    return decode_record(bytes.data());
+    return decode_coastline_record(bytes.data());
 }
 
 // Multiplying by the double reciprocal gives the correctly rounded quotient for every 16-bit
@@ -182,7 +171,7 @@ float coastline_degrees(std::int16_t minutes)
 
 CoastlineReader::CoastlineReader(std::FILE* file)
     : file_(file)
-    , chunk_(CHUNK_RECORDS * RECORD_BYTES)
+    , chunk_(CHUNK_RECORDS * COASTLINE_RECORD_BYTES)
 {
     std::rewind(file_);
 }
@@ -198,7 +187,7 @@ bool CoastlineReader::refill()
     std::memmove(chunk_.data(), chunk_.data() + at_, kept);
     held_ = kept + std::fread(chunk_.data() + kept, 1, chunk_.size() - kept, file_);
     at_ = 0;
-    return held_ >= RECORD_BYTES;
+    return held_ >= COASTLINE_RECORD_BYTES;
 }
 
 long coastline_records_read()
@@ -211,21 +200,8 @@ void draw_coastlines()
     std::FILE* file = state().coastlines.active_coastline;
     if (file == nullptr)
         return;
-    std::rewind(file);
     CoastlineDrawing drawing;
-    // The file is read a chunk of records at a time; a short remainder at its end is ignored.
-    std::vector<unsigned char> chunk(CHUNK_RECORDS * RECORD_BYTES);
-    std::size_t kept = 0;
-    for (;;) {
-        const std::size_t got = std::fread(chunk.data() + kept, 1, chunk.size() - kept, file);
-        if (got == 0)
-            break;
-        const std::size_t available = kept + got;
-        const std::size_t complete = available / RECORD_BYTES;
-        for (std::size_t i = 0; i < complete; ++i)
-            drawing.draw(decode_record(chunk.data() + i * RECORD_BYTES));
-        records_read += static_cast<long>(complete);
-        kept = available - complete * RECORD_BYTES;
-        std::memmove(chunk.data(), chunk.data() + complete * RECORD_BYTES, kept);
-    }
+    CoastlineReader reader(file);
+    while (const auto record = reader.next())
+        drawing.draw(*record);
 }

@@ -16,6 +16,19 @@ struct CoastlineRecord {
     std::int16_t longitude_min = 0;
 };
 
+inline constexpr std::size_t COASTLINE_RECORD_BYTES = 6;
+
+// A record from its six bytes: code, latitude, longitude.
+inline CoastlineRecord decode_coastline_record(const unsigned char* bytes)
+{
+    constexpr std::size_t OFFSET_CODE = 0;
+    constexpr std::size_t OFFSET_LATITUDE = 2;
+    constexpr std::size_t OFFSET_LONGITUDE = 4;
+    return { platform::read_le16_signed(bytes + OFFSET_CODE),
+        platform::read_le16_signed(bytes + OFFSET_LATITUDE),
+        platform::read_le16_signed(bytes + OFFSET_LONGITUDE) };
+}
+
 // Degrees of a latitude or longitude field: minutes / 60, as a float.
 float coastline_degrees(std::int16_t minutes);
 
@@ -30,19 +43,16 @@ public:
     explicit CoastlineReader(std::FILE* file);
     std::optional<CoastlineRecord> next()
     {
-        if (held_ - at_ < RECORD_BYTES && !refill())
+        if (held_ - at_ < COASTLINE_RECORD_BYTES && !refill())
             return std::nullopt;
         const unsigned char* bytes = chunk_.data() + at_;
-        at_ += RECORD_BYTES;
+        at_ += COASTLINE_RECORD_BYTES;
         ++read_;
-        return CoastlineRecord { platform::read_le16_signed(bytes),
-            platform::read_le16_signed(bytes + 2), platform::read_le16_signed(bytes + 4) };
+        return decode_coastline_record(bytes);
     }
     ~CoastlineReader();
     CoastlineReader(const CoastlineReader&) = delete;
     CoastlineReader& operator=(const CoastlineReader&) = delete;
-
-    static constexpr std::size_t RECORD_BYTES = 6;
 
 private:
     // Moves what is left of the chunk to its start and reads more; false without a record.

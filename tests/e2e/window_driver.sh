@@ -27,11 +27,8 @@ window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Tarvik$' | head
 xdotool windowfocus --sync "$window"
 xdotool getwindowgeometry --shell "$window" >"$work/geometry.txt"
 
-# utime + stime of the process, in clock ticks.
-cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$pid/stat"; }
-
-if [ "$mode" = fit ]; then
-  xdotool key End
+# Waits at most 20 s for tarvik to end after End, then says its status and stops the driver.
+wait_for_end() {
   i=0
   while kill -0 $pid 2>/dev/null; do
     i=$((i + 1))
@@ -41,6 +38,14 @@ if [ "$mode" = fit ]; then
   wait $pid
   echo "tarvik status $?"
   exit 0
+}
+
+# utime + stime of the process, in clock ticks.
+cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$pid/stat"; }
+
+if [ "$mode" = fit ]; then
+  xdotool key End
+  wait_for_end
 fi
 
 if [ "$mode" = zoom ] || [ "$mode" = stepping ] || [ "$mode" = globe ]; then
@@ -58,15 +63,7 @@ if [ "$mode" = zoom ] || [ "$mode" = stepping ] || [ "$mode" = globe ]; then
   echo "$((after - before)) $(getconf CLK_TCK)" >"$work/cpu.txt"
   xdotool key Escape
   xdotool key End
-  i=0
-  while kill -0 $pid 2>/dev/null; do
-    i=$((i + 1))
-    [ $i -gt 200 ] && fail "tarvik did not end after End"
-    sleep 0.1
-  done
-  wait $pid
-  echo "tarvik status $?"
-  exit 0
+  wait_for_end
 fi
 xdotool key F1
 # Only the help screen has its light blue border at the left edge of the window, at x = 1.
@@ -82,11 +79,4 @@ while :; do
 done
 xdotool key Escape
 xdotool key End
-i=0
-while kill -0 $pid 2>/dev/null; do
-  i=$((i + 1))
-  [ $i -gt 200 ] && fail "tarvik did not end after End"
-  sleep 0.1
-done
-wait $pid
-echo "tarvik status $?"
+wait_for_end
