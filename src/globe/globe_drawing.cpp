@@ -64,42 +64,32 @@ int coast_color_of(std::int16_t code)
 // hundreds of thousands of times.
 constexpr int TABLE_LAST_MIN = 180 * 60;
 
-struct MinuteTrig {
-    std::vector<float> sine;
-    std::vector<float> cosine;
+struct SineCosine {
+    float sine;
+    float cosine;
 };
 
-const MinuteTrig& minute_trig()
+// Both values of a minute side by side: one cache line holds eight minutes of both.
+const std::vector<SineCosine>& minute_trig()
 {
-    static const MinuteTrig table = [] {
-        MinuteTrig t;
-        const std::size_t size = 2 * TABLE_LAST_MIN + 1;
-        t.sine.resize(size);
-        t.cosine.resize(size);
+    static const std::vector<SineCosine> table = [] {
+        std::vector<SineCosine> t(2 * TABLE_LAST_MIN + 1);
         for (int m = -TABLE_LAST_MIN; m <= TABLE_LAST_MIN; ++m) {
             const float angle = static_cast<float>(m) * GLOBE_ARCMIN;
-            t.sine[static_cast<std::size_t>(m + TABLE_LAST_MIN)] = std::sin(angle);
-            t.cosine[static_cast<std::size_t>(m + TABLE_LAST_MIN)] = std::cos(angle);
+            t[static_cast<std::size_t>(m + TABLE_LAST_MIN)] = { std::sin(angle), std::cos(angle) };
         }
         return t;
     }();
     return table;
 }
 
-struct SineCosine {
-    float sine;
-    float cosine;
-};
-
-SineCosine trig_of_minutes(std::int16_t minutes)
+SineCosine trig_of_minutes(const std::vector<SineCosine>& table, std::int16_t minutes)
 {
     if (minutes < -TABLE_LAST_MIN || minutes > TABLE_LAST_MIN) {
         const float angle = static_cast<float>(minutes) * GLOBE_ARCMIN;
         return { std::sin(angle), std::cos(angle) };
     }
-    const MinuteTrig& t = minute_trig();
-    const auto i = static_cast<std::size_t>(minutes + TABLE_LAST_MIN);
-    return { t.sine[i], t.cosine[i] };
+    return table[static_cast<std::size_t>(minutes + TABLE_LAST_MIN)];
 }
 
 struct Pixel {
@@ -147,36 +137,56 @@ GlobeKey draw_globe_coastlines()
     if (file == nullptr)
         return GLOBE_KEY_NONE;
     CoastlineReader reader(file);
+    const GlobeView& view = globe_view();
+    const std::vector<SineCosine>& table = minute_trig();
+    const float reach_squared = horizon_reach_squared(view.horizon_distance);
     int started = 0;
     Pixel prev;
+    bool prev_in_color = false; // prev's pixel drawn in `color` by the step that ended there
     int color = getcolor();
-    while (const auto record = reader.next()) {
-        if (const auto key = poll_globe_key())
-            return *key;
-        const SineCosine lat = trig_of_minutes(record->latitude_min);
-        const SineCosine lon = trig_of_minutes(record->longitude_min);
-        const GlobePoint p = project_to_globe_trig(lat.sine, lat.cosine, lon.sine, lon.cosine);
-        const Pixel at { globe_pixel(p.x), globe_pixel(p.y) };
-        const bool segment_start = record->code > LAST_CONTINUATION_CODE;
-        // A hidden start still moves the point the next visible continuation is joined to.
-        if (segment_start)
+    for (auto chunk = reader.next_chunk(); !chunk.empty(); chunk = reader.next_chunk()) {
+        for (std::size_t from = 0; from < chunk.size(); from += COASTLINE_RECORD_BYTES) {
+            const CoastlineRecord record = decode_coastline_record(&chunk[from]);
+            if (const auto key = poll_globe_key())
+                return *key;
+            const SineCosine lat = trig_of_minutes(table, record.latitude_min);
+            const SineCosine lon = trig_of_minutes(table, record.longitude_min);
+            const GlobeOffset offset
+                = offset_from_viewpoint(view, lat.sine, lat.cosine, lon.sine, lon.cosine);
+            const bool visible = squared_length(offset) <= reach_squared;
+            const bool segment_start = record.code > LAST_CONTINUATION_CODE;
+            // A hidden continuation leaves nothing behind; most of a world data set is hidden.
+            if (!visible && !segment_start)
+                continue;
+            const GlobePoint p = place_on_globe(view, offset, visible);
+            const Pixel at { globe_pixel(p.x), globe_pixel(p.y) };
+            // A hidden start still moves the point the next visible continuation is joined to.
+            if (segment_start) {
+                prev = at;
+                prev_in_color = false;
+            }
+            if (!visible)
+                continue;
+            if (segment_start || started < 1) {
+                color = coast_color_of(record.code);
+                setcolor(color);
+                putpixel(at.x, at.y, SEGMENT_START_COLOR);
+                prev_in_color = false;
+                ++started;
+            } else if (std::abs(at.x - prev.x) <= 1 && std::abs(at.y - prev.y) <= 1) {
+                // A step to the same pixel or a neighbour is its two ends, as line() draws it,
+                // without the cost of a line: most records of a detailed set are such steps. The
+                // first end is already in the colour unless a segment started there.
+                if (!prev_in_color)
+                    putpixel(prev.x, prev.y, color);
+                putpixel(at.x, at.y, color);
+                prev_in_color = true;
+            } else {
+                line(prev.x, prev.y, at.x, at.y);
+                prev_in_color = true;
+            }
             prev = at;
-        if (!p.visible)
-            continue;
-        if (segment_start || started < 1) {
-            color = coast_color_of(record->code);
-            setcolor(color);
-            putpixel(at.x, at.y, SEGMENT_START_COLOR);
-            ++started;
-        } else if (std::abs(at.x - prev.x) <= 1 && std::abs(at.y - prev.y) <= 1) {
-            // A step to the same pixel or a neighbour is its two ends, as line() draws it,
-            // without the cost of a line: most records of a detailed set are such steps.
-            putpixel(prev.x, prev.y, color);
-            putpixel(at.x, at.y, color);
-        } else {
-            line(prev.x, prev.y, at.x, at.y);
         }
-        prev = at;
     }
     return GLOBE_KEY_NONE;
 }

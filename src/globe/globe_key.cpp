@@ -1,17 +1,13 @@
 #include "globe/globe_key.h"
 
-#include "platform/keyboard.h"
-
 namespace {
 
 constexpr int KEY_PRINT = platform::SCAN_F1 + 5; // F6's scan code, also "@"
 
 } // namespace
 
-std::optional<GlobeKey> poll_globe_key()
+GlobeKey read_waiting_globe_key()
 {
-    if (kbhit() == 0)
-        return std::nullopt;
     int key = getch();
     if (key == platform::EXTENDED_KEY)
         key = getch();

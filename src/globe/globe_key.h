@@ -1,6 +1,8 @@
 #pragma once
 // The keys the globe's drawing passes answer to.
 
+#include "platform/keyboard.h"
+
 #include <cstdint>
 #include <optional>
 
@@ -10,10 +12,18 @@ enum GlobeKey : std::int16_t {
     GLOBE_KEY_EXIT = -1, // Esc
 };
 
-// Nothing when no key byte is waiting (nothing is read). Otherwise reads one byte without echo,
-// and a second one when the first is the zero byte of a function key; the last byte read
-// decides. The key is consumed whatever it is.
-std::optional<GlobeKey> poll_globe_key();
+// Reads the waiting key: one byte without echo, and a second one when the first is the zero
+// byte of a function key; the last byte read decides. The key is consumed whatever it is.
+GlobeKey read_waiting_globe_key();
+
+// Nothing when no key byte is waiting (nothing is read), else read_waiting_globe_key. Inline:
+// the coastline pass polls before every record, and most polls find nothing.
+inline std::optional<GlobeKey> poll_globe_key()
+{
+    if (kbhit() == 0)
+        return std::nullopt;
+    return read_waiting_globe_key();
+}
 
 // poll_globe_key with no key as GLOBE_KEY_NONE.
 GlobeKey read_globe_key();

@@ -66,17 +66,6 @@ GlobePoint project_to_globe(float lat_rad, float lon_rad)
 
 GlobePoint project_to_globe_trig(float sin_lat, float cos_lat, float sin_lon, float cos_lon)
 {
-    const float dx = GLOBE_EARTH_RADIUS * cos_lat * sin_lon - view.view_x;
-    const float dy = GLOBE_EARTH_RADIUS * cos_lat * cos_lon - view.view_y;
-    const float dz = GLOBE_EARTH_RADIUS * sin_lat - view.view_z;
-    const float d = std::sqrt(dx * dx + dy * dy + dz * dz);
-    GlobePoint point;
-    point.visible = d <= view.horizon_distance;
-    // Northward and eastward components in the projection plane.
-    const float u
-        = -dx * view.sin_lat * view.sin_lon - dy * view.sin_lat * view.cos_lon + dz * view.cos_lat;
-    const float v = dx * view.cos_lon - dy * view.sin_lon;
-    point.y = static_cast<float>(view.centre_y) - u * view.scale;
-    point.x = static_cast<float>(view.centre_x) + v * view.scale * view.aspect;
-    return point;
+    const GlobeOffset o = offset_from_viewpoint(view, sin_lat, cos_lat, sin_lon, cos_lon);
+    return place_on_globe(view, o, within_horizon(view, o));
 }

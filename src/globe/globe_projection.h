@@ -5,7 +5,9 @@
 // sees is visible. Lengths are in the view's own unit: only the ratio of height to radius
 // shapes the picture.
 
+#include <cmath>
 #include <cstdint>
+#include <limits>
 
 inline constexpr float GLOBE_EARTH_RADIUS = 3432.0F; // R, view units
 inline constexpr float GLOBE_ALTITUDE = 30000.0F; // h above the centre point, view units
@@ -48,6 +50,61 @@ GlobePoint project_to_globe(float lat_rad, float lon_rad);
 
 // The same with the sines and cosines of the point's latitude and longitude given.
 GlobePoint project_to_globe_trig(float sin_lat, float cos_lat, float sin_lon, float cos_lon);
+
+// The projection in its steps, inline for the coastline pass, which projects every record of a
+// world data set and needs the place of a hidden point only where a segment starts there.
+
+// A point on the Earth less the viewpoint, view units.
+struct GlobeOffset {
+    float dx = 0.0F;
+    float dy = 0.0F;
+    float dz = 0.0F;
+};
+
+inline GlobeOffset offset_from_viewpoint(
+    const GlobeView& view, float sin_lat, float cos_lat, float sin_lon, float cos_lon)
+{
+    return { GLOBE_EARTH_RADIUS * cos_lat * sin_lon - view.view_x,
+        GLOBE_EARTH_RADIUS * cos_lat * cos_lon - view.view_y,
+        GLOBE_EARTH_RADIUS * sin_lat - view.view_z };
+}
+
+// The largest squared distance whose single-precision square root is within `distance`: a point
+// is within the horizon exactly when its squared distance is at most this, so a pass over many
+// points compares squares and takes no root. Found from distance squared, a step or two away.
+inline float horizon_reach_squared(float distance)
+{
+    if (!(distance >= 0.0F))
+        return -1.0F; // no root is within a negative distance (or NaN)
+    constexpr float ABOVE = std::numeric_limits<float>::infinity();
+    float squared = distance * distance;
+    while (squared > 0.0F && std::sqrt(squared) > distance)
+        squared = std::nextafter(squared, 0.0F);
+    while (squared < ABOVE && std::sqrt(std::nextafter(squared, ABOVE)) <= distance)
+        squared = std::nextafter(squared, ABOVE);
+    return squared;
+}
+
+inline float squared_length(const GlobeOffset& o)
+{
+    return o.dx * o.dx + o.dy * o.dy + o.dz * o.dz;
+}
+
+inline bool within_horizon(const GlobeView& view, const GlobeOffset& o)
+{
+    return std::sqrt(squared_length(o)) <= view.horizon_distance;
+}
+
+// The point's place in the projection plane, in pixels relative to the viewport.
+inline GlobePoint place_on_globe(const GlobeView& view, const GlobeOffset& o, bool visible)
+{
+    // Northward and eastward components in the projection plane.
+    const float u = -o.dx * view.sin_lat * view.sin_lon - o.dy * view.sin_lat * view.cos_lon
+        + o.dz * view.cos_lat;
+    const float v = o.dx * view.cos_lon - o.dy * view.sin_lon;
+    return { static_cast<float>(view.centre_x) + v * view.scale * view.aspect,
+        static_cast<float>(view.centre_y) - u * view.scale, visible };
+}
 
 // A projected coordinate as a pixel: truncated toward zero.
 inline int globe_pixel(float coordinate)

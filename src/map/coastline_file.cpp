@@ -181,13 +181,15 @@ CoastlineReader::~CoastlineReader()
     records_read += read_;
 }
 
-bool CoastlineReader::refill()
+std::span<const unsigned char> CoastlineReader::next_chunk()
 {
-    const std::size_t kept = held_ - at_;
-    std::memmove(chunk_.data(), chunk_.data() + at_, kept);
+    // A record split by the last read moves to the front and is completed by this one.
+    const std::size_t kept = held_ - handed_;
+    std::memmove(chunk_.data(), chunk_.data() + handed_, kept);
     held_ = kept + std::fread(chunk_.data() + kept, 1, chunk_.size() - kept, file_);
-    at_ = 0;
-    return held_ >= COASTLINE_RECORD_BYTES;
+    handed_ = held_ - held_ % COASTLINE_RECORD_BYTES;
+    read_ += static_cast<long>(handed_ / COASTLINE_RECORD_BYTES);
+    return { chunk_.data(), handed_ };
 }
 
 long coastline_records_read()
@@ -202,6 +204,7 @@ void draw_coastlines()
         return;
     CoastlineDrawing drawing;
     CoastlineReader reader(file);
-    while (const auto record = reader.next())
-        drawing.draw(*record);
+    for (auto chunk = reader.next_chunk(); !chunk.empty(); chunk = reader.next_chunk())
+        for (std::size_t at = 0; at < chunk.size(); at += COASTLINE_RECORD_BYTES)
+            drawing.draw(decode_coastline_record(&chunk[at]));
 }

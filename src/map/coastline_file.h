@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <optional>
+#include <span>
 #include <vector>
 
 struct CoastlineRecord {
@@ -36,31 +37,23 @@ float coastline_degrees(std::int16_t minutes);
 std::optional<CoastlineRecord> read_coastline_record(std::FILE* file);
 
 // Reads an open file's records from its start, a chunk of them at a time (the drawing passes
-// read every record of a file of a quarter of a million). A short remainder at the end is
-// ignored. The file must stay open while the reader is used.
+// read every record of a file of a quarter of a million, and decode them where they lie). A
+// short remainder at the end is ignored. The file must stay open while the reader is used.
 class CoastlineReader {
 public:
     explicit CoastlineReader(std::FILE* file);
-    std::optional<CoastlineRecord> next()
-    {
-        if (held_ - at_ < COASTLINE_RECORD_BYTES && !refill())
-            return std::nullopt;
-        const unsigned char* bytes = chunk_.data() + at_;
-        at_ += COASTLINE_RECORD_BYTES;
-        ++read_;
-        return decode_coastline_record(bytes);
-    }
+    // The next records as bytes, COASTLINE_RECORD_BYTES to a record, valid until the next
+    // call; empty at the end.
+    std::span<const unsigned char> next_chunk();
     ~CoastlineReader();
     CoastlineReader(const CoastlineReader&) = delete;
     CoastlineReader& operator=(const CoastlineReader&) = delete;
 
 private:
-    // Moves what is left of the chunk to its start and reads more; false without a record.
-    bool refill();
     long read_ = 0; // records handed out, added to the count of records read at the end
     std::FILE* file_;
     std::vector<unsigned char> chunk_;
-    std::size_t at_ = 0; // the next record's first byte in the chunk
+    std::size_t handed_ = 0; // bytes of the chunk handed out
     std::size_t held_ = 0; // bytes held in the chunk
 };
 

@@ -5,6 +5,8 @@
 
 namespace platform {
 
+Framebuffer display_adapter;
+
 namespace {
 
 std::size_t pixel_index(int x, int y)

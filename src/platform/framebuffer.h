@@ -22,11 +22,18 @@ struct Framebuffer {
     bool graphics_on = false;
 };
 
-// The one display adapter of the program. Inline: every pixel operation asks for it.
+namespace platform {
+
+// The one display adapter of the program, defined in framebuffer.cpp. An object of its own
+// rather than a function's static: every pixel operation asks for it, and a first-use guard
+// would cost each one.
+extern Framebuffer display_adapter;
+
+} // namespace platform
+
 inline Framebuffer& framebuffer()
 {
-    static Framebuffer the_framebuffer;
-    return the_framebuffer;
+    return platform::display_adapter;
 }
 
 namespace platform {
@@ -43,6 +50,9 @@ std::uint8_t raw_pixel(int page, int x, int y);
 void set_raw_pixel(int page, int x, int y, std::uint8_t color);
 
 // Marks the framebuffer changed (call once per drawing operation).
-inline void mark_changed() { ++framebuffer().revision; }
+inline void mark_changed()
+{
+    ++framebuffer().revision;
+}
 
 } // namespace platform

@@ -62,24 +62,6 @@ void reset_graphics_state(int driver, int mode)
     g.clip = true;
 }
 
-Surface active_surface()
-{
-    Framebuffer& fb = framebuffer();
-    const GraphicsState& g = graphics_state();
-    const ScreenRect screen { 0, 0, fb.width - 1, fb.height - 1 };
-    return { fb.pages[static_cast<std::size_t>(fb.active_page)].data(), fb.width,
-        g.clip ? g.viewport : screen };
-}
-
-std::int64_t screen_x(int x)
-{
-    return std::int64_t { graphics_state().viewport.left } + x;
-}
-std::int64_t screen_y(int y)
-{
-    return std::int64_t { graphics_state().viewport.top } + y;
-}
-
 } // namespace platform
 
 using platform::graphics_state;

@@ -2,8 +2,10 @@
 // The drawing state that the BGI-style operations share (graphics.h), and the surface they draw
 // on. Not for use outside src/platform/.
 
+#include "platform/framebuffer.h"
 #include "platform/graphics.h"
 
+#include <cstddef>
 #include <cstdint>
 
 namespace platform {
@@ -54,10 +56,24 @@ struct Surface {
     ScreenRect clip;
 };
 
-Surface active_surface();
+// Inline: putpixel asks for it at every pixel.
+inline Surface active_surface()
+{
+    Framebuffer& fb = framebuffer();
+    const GraphicsState& g = graphics_state();
+    const ScreenRect screen { 0, 0, fb.width - 1, fb.height - 1 };
+    return { fb.pages[static_cast<std::size_t>(fb.active_page)].data(), fb.width,
+        g.clip ? g.viewport : screen };
+}
 
 // Screen coordinate of a viewport-relative one; 64-bit so that no caller's value overflows.
-std::int64_t screen_x(int x);
-std::int64_t screen_y(int y);
+inline std::int64_t screen_x(int x)
+{
+    return std::int64_t { graphics_state().viewport.left } + x;
+}
+inline std::int64_t screen_y(int y)
+{
+    return std::int64_t { graphics_state().viewport.top } + y;
+}
 
 } // namespace platform

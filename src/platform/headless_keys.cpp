@@ -22,6 +22,10 @@ struct Player {
     std::size_t next_item = 0; // items before it are used
     std::size_t next_byte = 0; // within the key at next_item
     std::int64_t start_us = 0;
+    // While next_item is quiet_item, a poll before quiet_until_us finds nothing due: set by the
+    // poll that last looked, so that the polls after it cost a comparison.
+    std::size_t quiet_item = SIZE_MAX;
+    std::int64_t quiet_until_us = 0;
 };
 
 // At namespace scope rather than in a function, so that a key poll, which the globe's
@@ -92,13 +96,18 @@ void start_headless_keys(KeyScript script)
 bool headless_key_waiting()
 {
     advance_virtual_us(POLL_STEP_US);
-    if (!at_end() && next().kind == ScriptItemKind::KEY)
-        return due_us(next()) <= virtual_now_us();
+    Player& p = player();
+    if (p.next_item == p.quiet_item && virtual_now_us() < p.quiet_until_us)
+        return false;
+    if (!at_end() && next().kind == ScriptItemKind::KEY && due_us(next()) <= virtual_now_us())
+        return true;
     take_snaps_due_by(virtual_now_us());
-    if (!at_end())
-        return due_us(next()) <= virtual_now_us();
-    if (virtual_now_us() > end_us())
+    if (!at_end() && due_us(next()) <= virtual_now_us())
+        return true;
+    if (at_end() && virtual_now_us() > end_us())
         end_script_ran_out();
+    p.quiet_item = p.next_item;
+    p.quiet_until_us = at_end() ? end_us() + 1 : due_us(next());
     return false;
 }
 

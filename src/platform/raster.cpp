@@ -52,14 +52,8 @@ Division minor_offset(std::int64_t t, std::int64_t da, std::int64_t db)
 
 } // namespace
 
-void plot(const Surface& s, std::int64_t x, std::int64_t y, std::uint8_t color)
-{
-    if (inside(s.clip, x, y))
-        *pixel_at(s, x, y) = color;
-}
-
-void fill_span(const Surface& s, std::int64_t y, std::int64_t x0, std::int64_t x1,
-    std::uint8_t color)
+void fill_span(
+    const Surface& s, std::int64_t y, std::int64_t x0, std::int64_t x1, std::uint8_t color)
 {
     if (y < s.clip.top || y > s.clip.bottom)
         return;
@@ -69,8 +63,8 @@ void fill_span(const Surface& s, std::int64_t y, std::int64_t x0, std::int64_t x
         std::memset(pixel_at(s, x0, y), color, static_cast<std::size_t>(x1 - x0 + 1));
 }
 
-void draw_line(const Surface& s, std::int64_t x1, std::int64_t y1, std::int64_t x2,
-    std::int64_t y2, std::uint8_t color)
+void draw_line(const Surface& s, std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2,
+    std::uint8_t color)
 {
     const std::int64_t dx = x2 >= x1 ? x2 - x1 : x1 - x2;
     const std::int64_t dy = y2 >= y1 ? y2 - y1 : y1 - y2;
@@ -100,7 +94,8 @@ void draw_line(const Surface& s, std::int64_t x1, std::int64_t y1, std::int64_t 
     const std::int64_t b_last = b1 + sb * minor_offset(range.last, safe_da, db).quotient;
     const std::int64_t b_low = x_major ? c.top : c.left;
     const std::int64_t b_high = x_major ? c.bottom : c.right;
-    const bool minor_inside = std::min(b_first, b_last) >= b_low && std::max(b_first, b_last) <= b_high;
+    const bool minor_inside
+        = std::min(b_first, b_last) >= b_low && std::max(b_first, b_last) <= b_high;
 
     for (std::int64_t t = range.first; t <= range.last; ++t) {
         const std::int64_t b = b1 + sb * offset;

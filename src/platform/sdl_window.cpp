@@ -13,12 +13,12 @@
 #include <SDL.h>
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <optional>
 #include <string>
+#include <time.h>
 #include <vector>
 
 namespace platform {
@@ -42,6 +42,18 @@ constexpr Uint32 LONGEST_WAIT_MS = 1000;
 
 enum class DisplayState { UNKNOWN, AVAILABLE, MISSING };
 
+// Milliseconds on the kernel's coarse monotonic clock: it ticks every few milliseconds, which is
+// all the key poll needs to space its servicing of the window, and costs a quarter of the
+// precise clock to read.
+std::int64_t coarse_now_ms()
+{
+    timespec now {};
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+    constexpr std::int64_t MS_PER_S = 1000;
+    constexpr std::int64_t NS_PER_MS = 1'000'000;
+    return std::int64_t { now.tv_sec } * MS_PER_S + now.tv_nsec / NS_PER_MS;
+}
+
 struct Shown {
     bool valid = false;
     bool graphics = false;
@@ -59,8 +71,8 @@ struct Window {
     SDL_Window* window = nullptr;
     Shown shown;
     std::deque<char> keys;
-    // When pending events were last handled, for the key poll's interval.
-    std::chrono::steady_clock::time_point last_service {};
+    // When pending events were last handled (coarse_now_ms), for the key poll's interval.
+    std::int64_t last_service_ms = 0;
     // What the window shows, as palette indexes, to find the rows that change.
     std::vector<std::uint8_t> last_drawn;
     // The text screen drawn as pixels.
@@ -315,10 +327,10 @@ bool window_key_waiting()
     Window& w = the_window();
     if (!w.keys.empty())
         return true;
-    const auto now = std::chrono::steady_clock::now();
-    if (w.window && now - w.last_service < std::chrono::milliseconds(WINDOW_SERVICE_INTERVAL_MS))
+    const std::int64_t now_ms = coarse_now_ms();
+    if (w.window && now_ms - w.last_service_ms < WINDOW_SERVICE_INTERVAL_MS)
         return false;
-    w.last_service = now;
+    w.last_service_ms = now_ms;
     if (!service_window())
         return false;
     return !w.keys.empty();
@@ -372,7 +384,7 @@ bool window_wait_until_ms(std::int64_t real_instant_ms)
         wait_for_events(static_cast<Uint32>(std::min<std::int64_t>(left_ms, LONGEST_WAIT_MS)));
         present(!w.shown.valid);
     }
-    w.last_service = std::chrono::steady_clock::now();
+    w.last_service_ms = coarse_now_ms();
     return !w.keys.empty();
 }
 

@@ -69,28 +69,37 @@ CoastlineRecord with_code(CoastlineRecord r, std::int16_t code)
     return r;
 }
 
+// A point's distance from the viewpoint as the projection computes it.
+float distance_from_viewpoint(float lat_rad, float lon_rad)
+{
+    const GlobeOffset o = offset_from_viewpoint(
+        globe_view(), std::sin(lat_rad), std::cos(lat_rad), std::sin(lon_rad), std::cos(lon_rad));
+    return std::sqrt(o.dx * o.dx + o.dy * o.dy + o.dz * o.dz);
+}
+
+struct HorizonCase {
+    const char* why;
+    float horizon;
+    int colour;
+};
+
+// The horizon put at exactly a point's distance, drawing it in a colour, then one step of a
+// float nearer, hiding it.
+std::array<HorizonCase, 2> horizon_cases(float distance, int colour)
+{
+    return { {
+        { "at the horizon: visible", distance, colour },
+        { "just beyond it: hidden", std::nextafter(distance, 0.0F), BLACK },
+    } };
+}
+
 TEST(GlobeGrid, AGridPointAtExactlyTheHorizonDistanceIsDrawnYellow)
 {
-    // (30 N, 45 E) seen from above (10 N, 20 E), with the horizon put at exactly its distance
-    // as the projection computes it, then one step of a float nearer.
+    // (30 N, 45 E) seen from above (10 N, 20 E).
     start_globe(10.0F, 20.0F);
     const float lat = static_cast<float>(std::int16_t { 30 }) * GLOBE_DEG;
     const float lon = static_cast<float>(std::int16_t { 45 }) * GLOBE_DEG;
-    const GlobeView& view = globe_view();
-    const float dx = GLOBE_EARTH_RADIUS * std::cos(lat) * std::sin(lon) - view.view_x;
-    const float dy = GLOBE_EARTH_RADIUS * std::cos(lat) * std::cos(lon) - view.view_y;
-    const float dz = GLOBE_EARTH_RADIUS * std::sin(lat) - view.view_z;
-    const float distance = std::sqrt(dx * dx + dy * dy + dz * dz);
-    struct Case {
-        const char* why;
-        float horizon;
-        int colour;
-    };
-    const std::array<Case, 2> cases { {
-        { "at the horizon: visible", distance, YELLOW },
-        { "just beyond it: hidden", std::nextafter(distance, 0.0F), BLACK },
-    } };
-    for (const Case& c : cases) {
+    for (const HorizonCase& c : horizon_cases(distance_from_viewpoint(lat, lon), YELLOW)) {
         SCOPED_TRACE(c.why);
         start_globe(10.0F, 20.0F);
         globe_view().horizon_distance = c.horizon;
@@ -242,6 +251,94 @@ TEST(GlobeCoastlines, WithoutAFileNothingIsDrawnAndNothingRead)
     EXPECT_EQ(draw_globe_coastlines(), GLOBE_KEY_NONE);
     EXPECT_EQ(coastline_records_read(), read_before);
     EXPECT_EQ(screen_pixels(), before);
+}
+
+// The coastline pass written out record by record: each point projected from its own sines and
+// cosines and every continuation drawn as a line.
+void draw_globe_coastlines_step_by_step(std::FILE* file)
+{
+    constexpr std::array<int, 8> colours { WHITE, WHITE, RED, CYAN, YELLOW, WHITE, BLUE,
+        LIGHT_BLUE };
+    std::rewind(file);
+    int started = 0;
+    int prev_x = 0, prev_y = 0;
+    while (const auto record = read_coastline_record(file)) {
+        const GlobePoint p = at_minutes(record->latitude_min, record->longitude_min);
+        const int x = globe_pixel(p.x), y = globe_pixel(p.y);
+        const bool start = record->code > 7;
+        if (start)
+            prev_x = x, prev_y = y;
+        if (!p.visible)
+            continue;
+        if (start || started < 1) {
+            const int category = record->code / 1000;
+            setcolor(category >= 1 && category <= 7 ? colours[static_cast<std::size_t>(category)]
+                                                    : WHITE);
+            putpixel(x, y, YELLOW);
+            ++started;
+        } else {
+            line(prev_x, prev_y, x, y);
+        }
+        prev_x = x, prev_y = y;
+    }
+}
+
+TEST(GlobeCoastlines, TheShippedDataSetsDrawAsStepByStep)
+{
+    struct Case {
+        const char* why;
+        const char* file;
+        float lat, lon;
+    };
+    const std::array<Case, 4> cases { {
+        { "coarse world over the Atlantic", "MWDB5.CCI", 6.68F, -30.53F },
+        { "detailed world over Europe", "MWDB3.ALL", 48.0F, 5.0F },
+        { "detailed world over the date line", "MWDB3.ALL", -20.0F, 179.5F },
+        { "detailed world over the north pole", "MWDB3.ALL", 89.0F, -40.0F },
+    } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        std::FILE* file = open_shipped_coastline(c.file);
+        if (!file)
+            GTEST_SKIP() << c.file << " is missing from data/";
+        start_globe(c.lat, c.lon);
+        draw_globe_grid();
+        const std::vector<std::uint8_t> grid = screen_pixels();
+        state().coastlines.active_coastline = file;
+        EXPECT_EQ(draw_globe_coastlines(), GLOBE_KEY_NONE);
+        state().coastlines.active_coastline = nullptr;
+        const std::vector<std::uint8_t> drawn = screen_pixels();
+        start_globe(c.lat, c.lon);
+        draw_globe_grid();
+        draw_globe_coastlines_step_by_step(file);
+        std::fclose(file);
+        const std::vector<std::uint8_t> stepped = screen_pixels();
+        int differing = 0, coast = 0;
+        for (std::size_t i = 0; i < drawn.size(); ++i) {
+            differing += drawn[i] != stepped[i];
+            coast += drawn[i] != grid[i];
+        }
+        EXPECT_EQ(differing, 0);
+        EXPECT_GT(coast, 1000) << "the coastlines are on the globe";
+    }
+}
+
+TEST(GlobeCoastlines, APointAtExactlyTheHorizonDistanceStartsItsSegment)
+{
+    // The start (30 N, 45 E) seen from above (10 N, 20 E).
+    start_globe(10.0F, 20.0F);
+    const CoastlineRecord start { 1000, 30 * DEG, 45 * DEG };
+    const float distance
+        = distance_from_viewpoint(static_cast<float>(start.latitude_min) * GLOBE_ARCMIN,
+            static_cast<float>(start.longitude_min) * GLOBE_ARCMIN);
+    for (const HorizonCase& c : horizon_cases(distance, YELLOW)) {
+        SCOPED_TRACE(c.why);
+        start_globe(10.0F, 20.0F);
+        globe_view().horizon_distance = c.horizon;
+        const ActiveCoastline coast({ start });
+        EXPECT_EQ(draw_globe_coastlines(), GLOBE_KEY_NONE);
+        EXPECT_EQ(colour_at(at_minutes(start.latitude_min, start.longitude_min)), c.colour);
+    }
 }
 
 TEST(GlobePreview, OnlyTheFirst500PointsOfALongerRunAreDrawnAndTheCountStaysCut)

@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 
@@ -137,6 +138,21 @@ TEST(GlobeProjection, APointExactlyAtTheHorizonDistanceIsVisible)
     EXPECT_TRUE(project_to_globe(0.0F, 0.0F).visible);
     view.horizon_distance = std::nextafter(30000.0F, 0.0F);
     EXPECT_FALSE(project_to_globe(0.0F, 0.0F).visible);
+}
+
+TEST(GlobeProjection, TheSquaredReachHoldsExactlyTheSquaresWhoseRootIsWithinTheDistance)
+{
+    constexpr float INF = std::numeric_limits<float>::infinity();
+    const std::array<float, 7> distances { 33255.4F, 30000.0F, 1.0F, 3.0F, 1e-20F, 0.0F,
+        std::numeric_limits<float>::max() };
+    for (const float distance : distances) {
+        SCOPED_TRACE(distance);
+        const float reach = horizon_reach_squared(distance);
+        EXPECT_LE(std::sqrt(reach), distance);
+        EXPECT_GT(std::sqrt(std::nextafter(reach, INF)), distance);
+    }
+    EXPECT_LT(horizon_reach_squared(-1.0F), 0.0F) << "no square is within a negative distance";
+    EXPECT_EQ(horizon_reach_squared(INF), INF);
 }
 
 } // namespace

@@ -407,10 +407,9 @@ TEST(CoastlineFileTest, TheShippedDataSetsDrawAsStepByStep)
     } };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
-        const std::string path = std::string(TARVIK_SOURCE_DIR) + "/data/" + c.file;
-        std::FILE* file = std::fopen(path.c_str(), "rb");
+        std::FILE* file = open_shipped_coastline(c.file);
         if (!file)
-            GTEST_SKIP() << path << " is missing";
+            GTEST_SKIP() << c.file << " is missing from data/";
         start_tracking_screen(c.mode);
         state().colors.coast_color = { 0, 15, 2, 14, 4, 15, 1, 9 };
         if (c.zoom)

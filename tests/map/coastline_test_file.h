@@ -4,6 +4,7 @@
 #include "map/coastline_file.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <initializer_list>
 #include <string>
 
@@ -18,4 +19,11 @@ template <typename Records> std::string coastline_file_bytes(const Records& reco
             bytes += static_cast<char>(u >> 8);
         }
     return bytes;
+}
+
+// One of the world data sets shipped in data/, open for reading, or null when it is missing.
+inline std::FILE* open_shipped_coastline(const char* name)
+{
+    const std::string path = std::string(TARVIK_SOURCE_DIR) + "/data/" + name;
+    return std::fopen(path.c_str(), "rb");
 }
