@@ -43,11 +43,11 @@ void prediction_steps(benchmark::State& bench, Sky sky)
             static_cast<float>(s.look_angles.longitude) };
         const PassEvents events = track_pass(s.pass_detector, step);
         if (events.in_view) {
-            const std::string line = pass_record_line({ s.time_base.listing_stamp,
+            const PassLine line = pass_record_line({ s.time_base.listing_stamp,
                 static_cast<double>(step.lat_deg), static_cast<double>(step.lon_deg),
                 s.look_angles.azimuth, s.look_angles.elevation, s.look_angles.range,
                 s.look_angles.altitude, s.look_angles.orbit_number });
-            benchmark::DoNotOptimize(line.data());
+            benchmark::DoNotOptimize(line.chars.data());
             ++records;
         }
         benchmark::DoNotOptimize(events);
@@ -74,8 +74,8 @@ void BM_PassRecordLine(benchmark::State& bench)
     const PassRecord record { "Wed Jan 10 08:18:00", 45.4, -98.4, 301.38, 1.57, 2175.57, 405.84,
         9400 };
     for (auto _ : bench) {
-        const std::string line = pass_record_line(record);
-        benchmark::DoNotOptimize(line.data());
+        const PassLine line = pass_record_line(record);
+        benchmark::DoNotOptimize(line.chars.data());
     }
 }
 BENCHMARK(BM_PassRecordLine);

@@ -24,8 +24,7 @@ constexpr std::array<std::string_view, 7> WEEKDAY_NAMES
 constexpr std::array<std::string_view, 12> MONTH_NAMES
     = { "Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec" };
 constexpr std::string_view UNKNOWN_NAME = "???";
-constexpr std::size_t CTIME_TEXT_CHARS = 25; // "Www Mmm dd hh:mm:ss yyyy\n"
-constexpr int DECIMAL_ROOM = 16;
+constexpr std::size_t DECIMAL_ROOM = 24; // any long, with its sign
 
 std::string_view name_in(std::span<const std::string_view> names, int index)
 {
@@ -34,17 +33,33 @@ std::string_view name_in(std::span<const std::string_view> names, int index)
         : UNKNOWN_NAME;
 }
 
-// The number as "%*d" (right-aligned in width, padded with pad: ' ' for %3d, '0' for %.2d of
-// the non-negative values it is used for).
-void append_number(std::string& text, long value, std::size_t width, char pad)
-{
-    char digits[DECIMAL_ROOM];
-    const auto [end, error] = std::to_chars(digits, digits + DECIMAL_ROOM, value);
-    const auto length = static_cast<std::size_t>(end - digits);
-    if (error == std::errc {} && length < width)
-        text.append(width - length, pad);
-    text.append(digits, length);
-}
+// Room for the ctime text whatever its fields hold: two names, five numbers and six single
+// characters.
+constexpr std::size_t CTIME_ROOM = 2 * UNKNOWN_NAME.size() + 5 * DECIMAL_ROOM + 6;
+
+// Writes a text forwards from `at`, which the caller gives room.
+struct TextWriter {
+    char* at;
+    void put(char c) { *at++ = c; }
+    void put(std::string_view text)
+    {
+        for (const char c : text)
+            *at++ = c;
+    }
+    // The number as "%*d" (right-aligned in width, padded with pad: ' ' for %3d, '0' for %.2d
+    // of the non-negative values it is used for).
+    void put_number(long value, std::size_t width, char pad)
+    {
+        std::array<char, DECIMAL_ROOM> digits;
+        const auto [end, error]
+            = std::to_chars(digits.data(), digits.data() + digits.size(), value);
+        const auto length = static_cast<std::size_t>(end - digits.data());
+        for (std::size_t i = length; i < width; ++i)
+            *at++ = pad;
+        for (const char* c = digits.data(); c != end; ++c)
+            *at++ = *c;
+    }
+};
 
 std::int64_t floor_div(std::int64_t value, std::int64_t divisor)
 {
@@ -134,7 +149,15 @@ std::int64_t time_now()
     return floor_div(now_ms(), MS_PER_S);
 }
 
-std::tm gmtime(std::int64_t seconds)
+namespace {
+
+// The instants whose breakdown is computed here: years 1 to 9999. Outside them the C library
+// breaks them down (and reports the ones a broken-down time cannot hold).
+constexpr std::int64_t CIVIL_FIRST_S = -62'135'596'800; // 0001-01-01 00:00:00
+constexpr std::int64_t CIVIL_LAST_S = 253'402'300'799; // 9999-12-31 23:59:59
+constexpr const char* GMT_ZONE_NAME = "GMT";
+
+std::tm library_gmtime(std::int64_t seconds)
 {
     const std::time_t t = static_cast<std::time_t>(seconds);
     std::tm result {};
@@ -142,26 +165,55 @@ std::tm gmtime(std::int64_t seconds)
     return result;
 }
 
+} // namespace
+
+// The calendar arithmetic of <chrono> instead of the C library's gmtime_r, which takes the
+// time-zone lock at every call: a prediction run breaks an instant down twice a step.
+std::tm gmtime(std::int64_t seconds)
+{
+    if (seconds < CIVIL_FIRST_S || seconds > CIVIL_LAST_S)
+        return library_gmtime(seconds);
+    using namespace std::chrono;
+    const sys_seconds instant { std::chrono::seconds { seconds } };
+    const sys_days day = floor<days>(instant);
+    const year_month_day date { day };
+    const hh_mm_ss<std::chrono::seconds> time_of_day { instant - day };
+    std::tm result {};
+    result.tm_year = static_cast<int>(date.year()) - TM_FIRST_YEAR;
+    result.tm_mon = static_cast<int>(static_cast<unsigned>(date.month())) - 1;
+    result.tm_mday = static_cast<int>(static_cast<unsigned>(date.day()));
+    result.tm_hour = static_cast<int>(time_of_day.hours().count());
+    result.tm_min = static_cast<int>(time_of_day.minutes().count());
+    result.tm_sec = static_cast<int>(time_of_day.seconds().count());
+    result.tm_wday = static_cast<int>(weekday { day }.c_encoding());
+    result.tm_yday = static_cast<int>((day - sys_days { date.year() / January / 1 }).count());
+    result.tm_zone = GMT_ZONE_NAME;
+    return result;
+}
+
 namespace {
 
 // The zone's offset from GMT changes only at its transitions, and a zone has at most one in any
-// quarter of an hour. Each quarter-hour block's offset is looked up at both its ends and, where
-// they agree, used for every instant of the block: a prediction run, whose steps are minutes
-// apart, then pays for the time-zone rules about once a block. The block is looked up again
-// when the TZ setting changes.
+// quarter of an hour (and a second). Each quarter-hour block's offset is looked up at the
+// instant before it and at its last one and, where they agree, used for every instant of the
+// block: a prediction run, whose steps are minutes apart, then pays for the time-zone rules
+// about once a block, since the instant before a block is the last of the block before, already
+// looked up. The blocks are looked up again when apply_tz_setting changes the setting.
 constexpr std::int64_t LOCAL_BLOCK_S = 900;
 
 struct LocalOffsetBlock {
     bool known = false;
     bool uniform = false; // one offset over the whole block
     std::int64_t block = 0;
-    std::string tz; // the TZ setting it was found under
+    unsigned tz_setting = 0; // the tz_settings_applied it was found under
     long offset_s = 0;
     int isdst = 0;
     const char* zone = nullptr;
+    std::tm last {}; // the block's last instant
 };
 
 LocalOffsetBlock local_block;
+unsigned tz_settings_applied = 0;
 
 std::tm zone_rules_localtime(std::int64_t seconds)
 {
@@ -175,20 +227,19 @@ std::tm zone_rules_localtime(std::int64_t seconds)
 
 std::tm localtime(std::int64_t seconds)
 {
-    const char* tz_now = std::getenv("TZ");
-    const std::string_view tz = tz_now ? tz_now : "";
     const std::int64_t block = floor_div(seconds, LOCAL_BLOCK_S);
     LocalOffsetBlock& b = local_block;
-    if (!b.known || b.block != block || b.tz != tz) {
-        const std::tm first = zone_rules_localtime(block * LOCAL_BLOCK_S);
-        const std::tm last = zone_rules_localtime(block * LOCAL_BLOCK_S + LOCAL_BLOCK_S - 1);
+    if (!b.known || b.block != block || b.tz_setting != tz_settings_applied) {
+        const bool follows = b.known && b.tz_setting == tz_settings_applied && b.block == block - 1;
+        const std::tm before = follows ? b.last : zone_rules_localtime(block * LOCAL_BLOCK_S - 1);
+        b.last = zone_rules_localtime(block * LOCAL_BLOCK_S + LOCAL_BLOCK_S - 1);
         b.known = true;
         b.block = block;
-        b.tz = std::string(tz);
-        b.uniform = first.tm_gmtoff == last.tm_gmtoff && first.tm_isdst == last.tm_isdst;
-        b.offset_s = first.tm_gmtoff;
-        b.isdst = first.tm_isdst;
-        b.zone = first.tm_zone;
+        b.tz_setting = tz_settings_applied;
+        b.uniform = before.tm_gmtoff == b.last.tm_gmtoff && before.tm_isdst == b.last.tm_isdst;
+        b.offset_s = b.last.tm_gmtoff;
+        b.isdst = b.last.tm_isdst;
+        b.zone = b.last.tm_zone;
     }
     if (!b.uniform)
         return zone_rules_localtime(seconds);
@@ -204,21 +255,22 @@ void write_ctime(std::int64_t seconds, std::string& text)
     // asctime's "%.3s %.3s%3d %.2d:%.2d:%.2d %d\n", written without printf: predictions take
     // the text at every step.
     const std::tm local = localtime(seconds);
-    text.clear();
-    text.reserve(CTIME_TEXT_CHARS);
-    text += name_in(WEEKDAY_NAMES, local.tm_wday);
-    text += ' ';
-    text += name_in(MONTH_NAMES, local.tm_mon);
-    append_number(text, local.tm_mday, 3, ' ');
-    text += ' ';
-    append_number(text, local.tm_hour, 2, '0');
-    text += ':';
-    append_number(text, local.tm_min, 2, '0');
-    text += ':';
-    append_number(text, local.tm_sec, 2, '0');
-    text += ' ';
-    append_number(text, static_cast<long>(local.tm_year) + TM_FIRST_YEAR, 0, ' ');
-    text += '\n';
+    std::array<char, CTIME_ROOM> room;
+    TextWriter out { room.data() };
+    out.put(name_in(WEEKDAY_NAMES, local.tm_wday));
+    out.put(' ');
+    out.put(name_in(MONTH_NAMES, local.tm_mon));
+    out.put_number(local.tm_mday, 3, ' ');
+    out.put(' ');
+    out.put_number(local.tm_hour, 2, '0');
+    out.put(':');
+    out.put_number(local.tm_min, 2, '0');
+    out.put(':');
+    out.put_number(local.tm_sec, 2, '0');
+    out.put(' ');
+    out.put_number(static_cast<long>(local.tm_year) + TM_FIRST_YEAR, 0, ' ');
+    out.put('\n');
+    text.assign(room.data(), out.at);
 }
 
 std::string ctime(std::int64_t seconds)
@@ -237,6 +289,7 @@ bool apply_tz_setting(std::string_view assignment)
     const std::string value(assignment.substr(TZ_ASSIGNMENT_PREFIX.size()));
     ::setenv("TZ", value.c_str(), 1);
     ::tzset();
+    ++tz_settings_applied;
     return true;
 }
 

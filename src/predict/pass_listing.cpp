@@ -26,113 +26,179 @@ constexpr Column ORBIT_COLUMN { 6, 0 };
 
 constexpr std::string_view ONE_SPACE = " ";
 constexpr std::string_view TWO_SPACES = "  ";
+static_assert(STAMP_COLUMN.width + ONE_SPACE.size() + LATITUDE_COLUMN.width + LONGITUDE_COLUMN.width
+        + AZIMUTH_COLUMN.width + ELEVATION_COLUMN.width + RANGE_COLUMN.width + ALTITUDE_COLUMN.width
+        + ORBIT_COLUMN.width + 5 * TWO_SPACES.size()
+    == PASS_LINE_CHARS);
 constexpr char OVERFLOW_FILL = '*';
 // Room for the digits of any value below 1e60; a value that needs more cannot fit a column.
 constexpr std::size_t DIGITS_ROOM = 64;
 
 // Powers of ten for the decimals a column is written with.
-constexpr std::array<std::uint64_t, 3> DECIMAL_SCALE = { 1, 10, 100 };
+constexpr std::array<double, 3> DECIMAL_SCALE = { 1.0, 10.0, 100.0 };
 // Below this the scaled value and its rounding are exact in 64-bit integers and doubles.
 constexpr double FAST_LIMIT = 1e12;
 
-// Room for the digits of a value as one of the fields writes it.
-struct Digits {
-    char text[DIGITS_ROOM];
-    std::size_t length = 0;
+// "00" to "99": the digits of a number are written two at a time.
+constexpr std::array<char, 200> DIGIT_PAIRS = [] {
+    std::array<char, 200> pairs {};
+    for (std::size_t i = 0; i < 100; ++i) {
+        pairs[2 * i] = static_cast<char>('0' + i / 10);
+        pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+    }
+    return pairs;
+}();
+
+// The digits of n written backwards from `end`.
+void write_whole_back(char* end, std::uint64_t n)
+{
+    while (n >= 100) {
+        const std::size_t pair = 2 * (n % 100);
+        n /= 100;
+        *--end = DIGIT_PAIRS[pair + 1];
+        *--end = DIGIT_PAIRS[pair];
+    }
+    if (n >= 10) {
+        *--end = DIGIT_PAIRS[2 * n + 1];
+        *--end = DIGIT_PAIRS[2 * n];
+    } else {
+        *--end = static_cast<char>('0' + n);
+    }
+}
+
+std::size_t digit_count(std::uint64_t n)
+{
+    std::size_t count = 1;
+    for (; n >= 10; n /= 10)
+        ++count;
+    return count;
+}
+
+// A value rounded to a column's decimals, as whole units and hundredths or tenths.
+struct Rounded {
+    std::uint64_t whole;
+    std::uint64_t fraction;
+    bool negative;
 };
 
-// |value| rounded to the decimals as printf rounds (the exact binary value to the nearest, an
-// exact tie to even), written in digits; false where that is not exact in 64 bits. The product
-// with the scale is split into its rounded value and the exact rest (fma), so that the
-// comparison with the half-way point is exact.
-bool round_fast(Digits& out, double value, int decimals)
+// |value| < FAST_LIMIT rounded to the decimals (at most two) as printf rounds: the exact binary
+// value to the nearest, an exact tie to even. The product with the scale is split into its
+// rounded value and the exact rest (fma), so that the comparison with the half-way point is
+// exact.
+Rounded round_to(double value, int decimals)
 {
     const double magnitude = std::fabs(value);
-    if (!(magnitude < FAST_LIMIT) || decimals < 0
-        || decimals >= static_cast<int>(DECIMAL_SCALE.size()))
-        return false;
-    const auto scale = static_cast<double>(DECIMAL_SCALE[static_cast<std::size_t>(decimals)]);
+    const double scale = DECIMAL_SCALE[static_cast<std::size_t>(decimals)];
     const double product = magnitude * scale;
     const double rest = std::fma(magnitude, scale, -product); // magnitude * scale - product
-    // Truncation is the floor here: the product is not negative.
-    auto scaled = static_cast<std::uint64_t>(product);
+    // Truncation is the floor here: the product is not negative (and below 2^63, where the
+    // conversion is one instruction).
+    auto scaled = static_cast<std::uint64_t>(static_cast<std::int64_t>(product));
     const double above_half = (product - static_cast<double>(scaled) - 0.5) + rest;
     if (above_half > 0.0 || (above_half == 0.0 && scaled % 2 != 0))
         ++scaled;
-    // The characters from the last one back.
-    char reversed[DIGITS_ROOM];
-    std::size_t n = 0;
-    for (int place = 0; place < decimals; ++place) {
-        reversed[n++] = static_cast<char>('0' + scaled % 10);
-        scaled /= 10;
+    // The divisions by a constant unit, not by a variable one.
+    switch (decimals) {
+    case 0:
+        return { scaled, 0, std::signbit(value) };
+    case 1:
+        return { scaled / 10, scaled % 10, std::signbit(value) };
+    default:
+        return { scaled / 100, scaled % 100, std::signbit(value) };
     }
-    if (decimals > 0)
-        reversed[n++] = '.';
-    do {
-        reversed[n++] = static_cast<char>('0' + scaled % 10);
-        scaled /= 10;
-    } while (scaled > 0);
-    if (std::signbit(value))
-        reversed[n++] = '-';
-    for (std::size_t i = 0; i < n; ++i)
-        out.text[i] = reversed[n - 1 - i];
-    out.length = n;
-    return true;
 }
 
-// The value as "%.Df" writes it; false when it needs more room than any column has.
-bool round_value(Digits& out, double value, int decimals)
-{
-    if (round_fast(out, value, decimals))
-        return true;
-    const auto [end, error] = std::to_chars(
-        out.text, out.text + DIGITS_ROOM, value, std::chars_format::fixed, decimals);
-    out.length = static_cast<std::size_t>(end - out.text);
-    return error == std::errc {};
-}
+// Where the record line is written: the next column's first character. The columns are a few
+// characters wide: plain loops, not calls.
+struct LineWriter {
+    char* at;
+    void put(std::string_view text)
+    {
+        for (const char c : text)
+            *at++ = c;
+    }
+    void put_repeated(char c, std::size_t count)
+    {
+        for (std::size_t i = 0; i < count; ++i)
+            *at++ = c;
+    }
+    // The value right-aligned in a column of the width, written where it stands.
+    void put_rounded(const Rounded& r, int decimals, std::size_t width, std::size_t length)
+    {
+        put_repeated(' ', width - length);
+        if (r.negative)
+            *at++ = '-';
+        at += length - (r.negative ? 1 : 0);
+        char* end = at;
+        if (decimals == 2) {
+            *--end = DIGIT_PAIRS[2 * r.fraction + 1];
+            *--end = DIGIT_PAIRS[2 * r.fraction];
+        } else if (decimals == 1) {
+            *--end = static_cast<char>('0' + r.fraction);
+        }
+        if (decimals > 0)
+            *--end = '.';
+        write_whole_back(end, r.whole);
+    }
+};
 
 // The value right-aligned in its column, as "%W.Df" writes it, with fewer decimals where that
-// is wider than the column.
-void append_fitted(std::string& line, double value, Column column)
+// is wider than the column; asterisks across it where not even the whole part fits.
+void put_fitted(LineWriter& line, double value, Column column)
 {
-    Digits digits;
+    const bool fast = std::fabs(value) < FAST_LIMIT
+        && static_cast<std::size_t>(column.decimals) < DECIMAL_SCALE.size();
     for (int decimals = column.decimals; decimals >= 0; --decimals) {
-        if (round_value(digits, value, decimals) && digits.length <= column.width) {
-            line.append(column.width - digits.length, ' ');
-            line.append(digits.text, digits.length);
+        if (fast) {
+            const Rounded r = round_to(value, decimals);
+            const std::size_t length = (r.negative ? 1 : 0) + digit_count(r.whole)
+                + (decimals > 0 ? 1 + static_cast<std::size_t>(decimals) : 0);
+            if (length <= column.width) {
+                line.put_rounded(r, decimals, column.width, length);
+                return;
+            }
+            continue;
+        }
+        std::array<char, DIGITS_ROOM> room;
+        const auto [last, error] = std::to_chars(
+            room.data(), room.data() + room.size(), value, std::chars_format::fixed, decimals);
+        const auto length = static_cast<std::size_t>(last - room.data());
+        if (error == std::errc {} && length <= column.width) {
+            line.put_repeated(' ', column.width - length);
+            line.put({ room.data(), length });
             return;
         }
     }
-    line.append(column.width, OVERFLOW_FILL);
+    line.put_repeated(OVERFLOW_FILL, column.width);
 }
 
 // "%19s": right-aligned; a longer text (which listing_stamp never is) is cut to the column.
-void append_text(std::string& line, std::string_view text, Column column)
+void put_text(LineWriter& line, std::string_view text, Column column)
 {
     if (text.size() < column.width)
-        line.append(column.width - text.size(), ' ');
-    line.append(text.substr(0, column.width));
+        line.put_repeated(' ', column.width - text.size());
+    line.put(text.substr(0, column.width));
 }
 
 } // namespace
 
-std::string pass_record_line(const PassRecord& record)
+PassLine pass_record_line(const PassRecord& record)
 {
-    std::string line;
-    line.reserve(PASS_LINE_CHARS);
-    append_text(line, record.stamp, STAMP_COLUMN);
-    line += ONE_SPACE;
-    append_fitted(line, record.latitude_deg, LATITUDE_COLUMN);
-    line += TWO_SPACES;
-    append_fitted(line, record.longitude_deg, LONGITUDE_COLUMN);
-    line += TWO_SPACES;
-    append_fitted(line, record.azimuth_deg, AZIMUTH_COLUMN);
-    line += TWO_SPACES;
-    append_fitted(line, record.elevation_deg, ELEVATION_COLUMN);
-    line += TWO_SPACES;
-    append_fitted(line, record.range_km, RANGE_COLUMN);
-    append_fitted(line, record.altitude_km, ALTITUDE_COLUMN);
-    line += TWO_SPACES;
-    append_fitted(line, record.orbit_number, ORBIT_COLUMN);
-    return line;
+    PassLine text;
+    LineWriter line { text.chars.data() };
+    put_text(line, record.stamp, STAMP_COLUMN);
+    line.put(ONE_SPACE);
+    put_fitted(line, record.latitude_deg, LATITUDE_COLUMN);
+    line.put(TWO_SPACES);
+    put_fitted(line, record.longitude_deg, LONGITUDE_COLUMN);
+    line.put(TWO_SPACES);
+    put_fitted(line, record.azimuth_deg, AZIMUTH_COLUMN);
+    line.put(TWO_SPACES);
+    put_fitted(line, record.elevation_deg, ELEVATION_COLUMN);
+    line.put(TWO_SPACES);
+    put_fitted(line, record.range_km, RANGE_COLUMN);
+    put_fitted(line, record.altitude_km, ALTITUDE_COLUMN);
+    line.put(TWO_SPACES);
+    put_fitted(line, record.orbit_number, ORBIT_COLUMN);
+    return text;
 }

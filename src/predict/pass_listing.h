@@ -4,8 +4,8 @@
 // acquisition window is drawn. Every line holds exactly PASS_LINE_CHARS characters, so that
 // with its CR LF line end line n starts at byte PASS_LINE_STRIDE * n; the viewer relies on it.
 
+#include <array>
 #include <cstddef>
-#include <string>
 #include <string_view>
 
 inline constexpr std::size_t PASS_LINE_CHARS = 77;
@@ -39,5 +39,10 @@ struct PassRecord {
 // that would be wider than its column (a range of 100,000 km or more) is written with fewer
 // decimals until it fits, and as asterisks across the column when not even its whole part
 // does, so that the line always holds PASS_LINE_CHARS characters. Values that fit are written
-// exactly as the format writes them.
-std::string pass_record_line(const PassRecord& record);
+// exactly as the format writes them. The line is returned as its characters, without a line
+// end (a run makes one at every step in view: nothing is allocated for it).
+struct PassLine {
+    std::array<char, PASS_LINE_CHARS> chars;
+    std::string_view text() const { return { chars.data(), chars.size() }; }
+};
+PassLine pass_record_line(const PassRecord& record);

@@ -183,7 +183,8 @@ void write_record_line()
     const LookAngles& look = s.look_angles;
     write_pass_line(pass_record_line(
         { s.time_base.listing_stamp, static_cast<double>(view.lat), static_cast<double>(view.lon),
-            look.azimuth, look.elevation, look.range, look.altitude, look.orbit_number }));
+            look.azimuth, look.elevation, look.range, look.altitude, look.orbit_number })
+                        .text());
 }
 
 // The window is drawn in the drawing colour the step's plot left: the selected satellite's

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdlib>
+#include <ctime>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -41,6 +42,29 @@ TEST_F(ClockTest, GmtimeHoldsInstantsPast2038)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
         EXPECT_EQ(fields(platform::gmtime(c.seconds)), c.gmt);
+    }
+}
+
+TEST_F(ClockTest, GmtimeIsTheLibrarysBreakdownOfEveryInstant)
+{
+    // Every 7 days and 3607 seconds from 1800 to 2200, and the instants at the ends of the
+    // years the breakdown is computed for and beyond them.
+    std::vector<std::int64_t> instants;
+    for (std::int64_t t = -5'364'662'400; t < 7'258'118'400; t += 7 * 86'400 + 3607)
+        instants.push_back(t);
+    for (const std::int64_t t :
+        { std::int64_t { -62'135'596'801 }, std::int64_t { -62'135'596'800 }, std::int64_t { -1 },
+            std::int64_t { 951'782'400 }, std::int64_t { 253'402'300'799 },
+            std::int64_t { 253'402'300'800 }, std::int64_t { 1'000'000'000'000'000 } })
+        instants.push_back(t);
+    for (const std::int64_t t : instants) {
+        const std::time_t time = static_cast<std::time_t>(t);
+        std::tm expected {};
+        ::gmtime_r(&time, &expected);
+        const std::tm gmt = platform::gmtime(t);
+        ASSERT_EQ(fields(gmt), fields(expected)) << t;
+        ASSERT_EQ(gmt.tm_gmtoff, expected.tm_gmtoff) << t;
+        ASSERT_STREQ(gmt.tm_zone, expected.tm_zone) << t;
     }
 }
 
@@ -84,17 +108,20 @@ TEST_F(ClockTest, CtimeWritesWhatTheLibrarysAsctimeWrites)
 TEST_F(ClockTest, LocalTimeIsTheZoneRulesEvenAcrossTheirTransitions)
 {
     // Every 37 seconds through two days around each change of the clocks, in zones whose
-    // changes fall on the hour, at a quarter hour of GMT and by half an hour.
+    // changes fall on the hour, at a quarter hour of GMT, by half an hour and within a quarter
+    // hour.
     struct Case {
         const char* zone;
         std::int64_t change_s; // an instant near a change
     };
-    const std::array<Case, 5> cases { {
+    const std::array<Case, 6> cases { {
         { "TZ=EST5EDT,M3.2.0,M11.1.0", 1'710'054'000 }, // 2024-03-10 07:00 GMT
         { "TZ=EST5EDT,M3.2.0,M11.1.0", 1'730'613'600 }, // 2024-11-03 06:00 GMT
         { "TZ=NPT-5:45", 1'710'054'000 },
         { "TZ=LHST-10:30LHDT-11,M10.1.0,M4.1.0", 1'727'971'200 }, // 2024-10-06 around 2:00
         { "TZ=CET-1CEST,M3.5.0,M10.5.0/3", 1'711'846'800 }, // 2024-03-31 01:00 GMT
+        // Changes at 1:07 GMT, within a quarter hour of GMT.
+        { "TZ=XST-1XDT,M3.5.0/2:07,M10.5.0/3:07", 1'711'847'220 }, // 2024-03-31 01:07 GMT
     } };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.zone);

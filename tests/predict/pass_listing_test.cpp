@@ -45,7 +45,7 @@ TEST(PassRecordLine, ValuesThatFitAreWrittenExactlyAsTheFormatWritesThem)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
-        const std::string line = pass_record_line(c.record);
+        const std::string line(pass_record_line(c.record).text());
         EXPECT_EQ(line, printed(c.record));
         EXPECT_EQ(line.size(), PASS_LINE_CHARS);
     }
@@ -93,14 +93,15 @@ TEST(PassRecordLine, EveryValueThatFitsIsWrittenAsTheFormatWritesIt)
         const std::string expected = printed(record);
         if (expected.size() != PASS_LINE_CHARS)
             continue;
-        ASSERT_EQ(pass_record_line(record), expected) << "record " << i;
+        ASSERT_EQ(pass_record_line(record).text(), expected) << "record " << i;
         PassRecord far = record;
         far.range_km = wide_range[i];
         char narrowed[16];
         std::snprintf(narrowed, sizeof narrowed, "%8.1f", far.range_km);
         if (std::string(narrowed).size() != 8)
             continue;
-        ASSERT_EQ(pass_record_line(far), expected.substr(0, 53) + narrowed + expected.substr(61))
+        ASSERT_EQ(
+            pass_record_line(far).text(), expected.substr(0, 53) + narrowed + expected.substr(61))
             << "record " << i;
         ++compared;
     }
@@ -134,7 +135,7 @@ TEST(PassRecordLine, WideValuesLoseDecimalsUntilTheLineKeepsItsLength)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
-        EXPECT_EQ(pass_record_line(c.record), c.line);
+        EXPECT_EQ(pass_record_line(c.record).text(), c.line);
         EXPECT_EQ(c.line.size(), PASS_LINE_CHARS);
     }
 }
