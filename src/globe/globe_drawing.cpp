@@ -104,6 +104,68 @@ GlobePoint project_degrees(double lat_deg, double lon_deg)
         static_cast<float>(lon_deg * static_cast<double>(GLOBE_DEG)));
 }
 
+// The coastline pass's drawing, record after record: where the pen is, and in which colour.
+class GlobeCoastDrawing {
+public:
+    GlobeCoastDrawing()
+        : view_(globe_view())
+        , table_(minute_trig())
+        , reach_squared_(horizon_reach_squared(view_.horizon_distance))
+        , color_(getcolor())
+    {
+    }
+
+    void draw(const CoastlineRecord& record)
+    {
+        const SineCosine lat = trig_of_minutes(table_, record.latitude_min);
+        const SineCosine lon = trig_of_minutes(table_, record.longitude_min);
+        const GlobeOffset offset
+            = offset_from_viewpoint(view_, lat.sine, lat.cosine, lon.sine, lon.cosine);
+        const bool visible = squared_length(offset) <= reach_squared_;
+        const bool segment_start = record.code > LAST_CONTINUATION_CODE;
+        // A hidden continuation leaves nothing behind; most of a world data set is hidden.
+        if (!visible && !segment_start)
+            return;
+        const GlobePoint p = place_on_globe(view_, offset, visible);
+        const Pixel at { globe_pixel(p.x), globe_pixel(p.y) };
+        // A hidden start still moves the point the next visible continuation is joined to.
+        if (segment_start) {
+            prev_ = at;
+            prev_in_color_ = false;
+        }
+        if (!visible)
+            return;
+        if (segment_start || started_ < 1) {
+            color_ = coast_color_of(record.code);
+            setcolor(color_);
+            putpixel(at.x, at.y, SEGMENT_START_COLOR);
+            prev_in_color_ = false;
+            ++started_;
+        } else if (std::abs(at.x - prev_.x) <= 1 && std::abs(at.y - prev_.y) <= 1) {
+            // A step to the same pixel or a neighbour is its two ends, as line() draws it,
+            // without the cost of a line: most records of a detailed set are such steps. The
+            // first end is already in the colour unless a segment started there.
+            if (!prev_in_color_)
+                putpixel(prev_.x, prev_.y, color_);
+            putpixel(at.x, at.y, color_);
+            prev_in_color_ = true;
+        } else {
+            line(prev_.x, prev_.y, at.x, at.y);
+            prev_in_color_ = true;
+        }
+        prev_ = at;
+    }
+
+private:
+    const GlobeView& view_;
+    const std::vector<SineCosine>& table_;
+    const float reach_squared_;
+    int started_ = 0;
+    Pixel prev_;
+    bool prev_in_color_ = false; // prev_'s pixel drawn in color_ by the step that ended there
+    int color_;
+};
+
 } // namespace
 
 GlobeKey draw_globe_grid()
@@ -136,56 +198,13 @@ GlobeKey draw_globe_coastlines()
     // A data set that failed to open draws no coastlines.
     if (file == nullptr)
         return GLOBE_KEY_NONE;
+    GlobeCoastDrawing drawing;
     CoastlineReader reader(file);
-    const GlobeView& view = globe_view();
-    const std::vector<SineCosine>& table = minute_trig();
-    const float reach_squared = horizon_reach_squared(view.horizon_distance);
-    int started = 0;
-    Pixel prev;
-    bool prev_in_color = false; // prev's pixel drawn in `color` by the step that ended there
-    int color = getcolor();
     for (auto chunk = reader.next_chunk(); !chunk.empty(); chunk = reader.next_chunk()) {
         for (std::size_t from = 0; from < chunk.size(); from += COASTLINE_RECORD_BYTES) {
-            const CoastlineRecord record = decode_coastline_record(&chunk[from]);
             if (const auto key = poll_globe_key())
                 return *key;
-            const SineCosine lat = trig_of_minutes(table, record.latitude_min);
-            const SineCosine lon = trig_of_minutes(table, record.longitude_min);
-            const GlobeOffset offset
-                = offset_from_viewpoint(view, lat.sine, lat.cosine, lon.sine, lon.cosine);
-            const bool visible = squared_length(offset) <= reach_squared;
-            const bool segment_start = record.code > LAST_CONTINUATION_CODE;
-            // A hidden continuation leaves nothing behind; most of a world data set is hidden.
-            if (!visible && !segment_start)
-                continue;
-            const GlobePoint p = place_on_globe(view, offset, visible);
-            const Pixel at { globe_pixel(p.x), globe_pixel(p.y) };
-            // A hidden start still moves the point the next visible continuation is joined to.
-            if (segment_start) {
-                prev = at;
-                prev_in_color = false;
-            }
-            if (!visible)
-                continue;
-            if (segment_start || started < 1) {
-                color = coast_color_of(record.code);
-                setcolor(color);
-                putpixel(at.x, at.y, SEGMENT_START_COLOR);
-                prev_in_color = false;
-                ++started;
-            } else if (std::abs(at.x - prev.x) <= 1 && std::abs(at.y - prev.y) <= 1) {
-                // A step to the same pixel or a neighbour is its two ends, as line() draws it,
-                // without the cost of a line: most records of a detailed set are such steps. The
-                // first end is already in the colour unless a segment started there.
-                if (!prev_in_color)
-                    putpixel(prev.x, prev.y, color);
-                putpixel(at.x, at.y, color);
-                prev_in_color = true;
-            } else {
-                line(prev.x, prev.y, at.x, at.y);
-                prev_in_color = true;
-            }
-            prev = at;
+            drawing.draw(decode_coastline_record(&chunk[from]));
         }
     }
     return GLOBE_KEY_NONE;
