@@ -49,8 +49,8 @@ constexpr std::array<char, 200> DIGIT_PAIRS = [] {
     return pairs;
 }();
 
-// The digits of n written backwards from `end`.
-void write_whole_back(char* end, std::uint64_t n)
+// The digits of n written backwards from `end`; the first one.
+char* write_whole_back(char* end, std::uint64_t n)
 {
     while (n >= 100) {
         const std::size_t pair = 2 * (n % 100);
@@ -64,15 +64,19 @@ void write_whole_back(char* end, std::uint64_t n)
     } else {
         *--end = static_cast<char>('0' + n);
     }
+    return end;
 }
 
-std::size_t digit_count(std::uint64_t n)
-{
-    std::size_t count = 1;
-    for (; n >= 10; n /= 10)
-        ++count;
-    return count;
-}
+// 10 to the power of the index: the first whole number with one digit more than the index.
+constexpr std::array<std::uint64_t, 20> POWERS_OF_TEN = [] {
+    std::array<std::uint64_t, 20> powers {};
+    std::uint64_t power = 1;
+    for (std::uint64_t& p : powers) {
+        p = power;
+        power *= 10;
+    }
+    return powers;
+}();
 
 // A value rounded to a column's decimals, as whole units and hundredths or tenths.
 struct Rounded {
@@ -122,23 +126,34 @@ struct LineWriter {
         for (std::size_t i = 0; i < count; ++i)
             *at++ = c;
     }
-    // The value right-aligned in a column of the width, written where it stands.
-    void put_rounded(const Rounded& r, int decimals, std::size_t width, std::size_t length)
+    // The value right-aligned in a column of the width, written where it stands, when it fits
+    // the column; false, and nothing written, when not.
+    bool put_rounded(const Rounded& r, int decimals, std::size_t width)
     {
-        put_repeated(' ', width - length);
-        if (r.negative)
-            *at++ = '-';
-        at += length - (r.negative ? 1 : 0);
-        char* end = at;
+        const std::size_t beside_whole
+            = (r.negative ? 1 : 0) + (decimals > 0 ? 1 + static_cast<std::size_t>(decimals) : 0);
+        if (beside_whole >= width)
+            return false;
+        const std::size_t whole_room = width - beside_whole;
+        if (whole_room < POWERS_OF_TEN.size() && r.whole >= POWERS_OF_TEN[whole_room])
+            return false;
+        char* const end = at + width;
+        char* first = end;
         if (decimals == 2) {
-            *--end = DIGIT_PAIRS[2 * r.fraction + 1];
-            *--end = DIGIT_PAIRS[2 * r.fraction];
+            *--first = DIGIT_PAIRS[2 * r.fraction + 1];
+            *--first = DIGIT_PAIRS[2 * r.fraction];
         } else if (decimals == 1) {
-            *--end = static_cast<char>('0' + r.fraction);
+            *--first = static_cast<char>('0' + r.fraction);
         }
         if (decimals > 0)
-            *--end = '.';
-        write_whole_back(end, r.whole);
+            *--first = '.';
+        first = write_whole_back(first, r.whole);
+        if (r.negative)
+            *--first = '-';
+        while (at != first)
+            *at++ = ' ';
+        at = end;
+        return true;
     }
 };
 
@@ -150,13 +165,8 @@ void put_fitted(LineWriter& line, double value, Column column)
         && static_cast<std::size_t>(column.decimals) < DECIMAL_SCALE.size();
     for (int decimals = column.decimals; decimals >= 0; --decimals) {
         if (fast) {
-            const Rounded r = round_to(value, decimals);
-            const std::size_t length = (r.negative ? 1 : 0) + digit_count(r.whole)
-                + (decimals > 0 ? 1 + static_cast<std::size_t>(decimals) : 0);
-            if (length <= column.width) {
-                line.put_rounded(r, decimals, column.width, length);
+            if (line.put_rounded(round_to(value, decimals), decimals, column.width))
                 return;
-            }
             continue;
         }
         std::array<char, DIGITS_ROOM> room;
