@@ -78,10 +78,11 @@ constexpr std::array<std::uint64_t, 20> POWERS_OF_TEN = [] {
     return powers;
 }();
 
-// A value rounded to a column's decimals, as whole units and hundredths or tenths.
+// A value rounded to a column's decimals, as whole units and hundredths or tenths (16 bytes:
+// returned in registers).
 struct Rounded {
     std::uint64_t whole;
-    std::uint64_t fraction;
+    std::uint32_t fraction;
     bool negative;
 };
 
@@ -106,9 +107,9 @@ Rounded round_to(double value, int decimals)
     case 0:
         return { scaled, 0, std::signbit(value) };
     case 1:
-        return { scaled / 10, scaled % 10, std::signbit(value) };
+        return { scaled / 10, static_cast<std::uint32_t>(scaled % 10), std::signbit(value) };
     default:
-        return { scaled / 100, scaled % 100, std::signbit(value) };
+        return { scaled / 100, static_cast<std::uint32_t>(scaled % 100), std::signbit(value) };
     }
 }
 
