@@ -1,9 +1,9 @@
 #include "app/pass_search.h"
 
-#include "app/formatted_text.h"
 #include "app/time_text.h"
 #include "orbit/propagation.h"
 #include "platform/clock.h"
+#include "platform/console.h"
 #include "state/current_satellite.h"
 #include "state/messages.h"
 #include "state/shared_state.h"
@@ -37,11 +37,11 @@ void report_refusal(int satellite, const ElementSet& elements, const PassSearch&
 {
     const std::string instant = iso8601_utc_text(platform::gmtime(search.refused_at_s));
     if (search.refusal == Refusal::BEFORE_EPOCH_YEAR)
-        write_message(
-            formatted_text(PASSES_BEFORE_EPOCH_YEAR_MESSAGE, satellite, elements.name.c_str(),
-                instant.c_str(), static_cast<int>(orbit_terms(elements).calendar_year)));
+        write_message(platform::formatted_text(PASSES_BEFORE_EPOCH_YEAR_MESSAGE, satellite,
+            elements.name.c_str(), instant.c_str(),
+            static_cast<int>(orbit_terms(elements).calendar_year)));
     else
-        write_message(formatted_text(
+        write_message(platform::formatted_text(
             PASSES_REFUSED_MESSAGE, satellite, elements.name.c_str(), instant.c_str()));
 }
 

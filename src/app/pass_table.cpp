@@ -1,11 +1,11 @@
 #include "app/pass_table.h"
 
 #include "app/csv_fields.h"
-#include "app/formatted_text.h"
 #include "app/pass_search.h"
 #include "app/sky_plot.h"
 #include "app/time_text.h"
 #include "platform/clock.h"
+#include "platform/console.h"
 #include "platform/machine.h"
 #include "state/element_loading.h"
 #include "state/messages.h"
@@ -79,14 +79,15 @@ std::string csv_row(const SatellitePass& entry)
 
 std::string fixed(double value, int decimals)
 {
-    return formatted_text("%.*f", decimals, value);
+    return platform::formatted_text("%.*f", decimals, value);
 }
 
 // "h:mm:ss", the hours not limited to a day.
 std::string duration_text(std::int64_t seconds)
 {
     const std::int64_t minutes = seconds / SECONDS_PER_MINUTE;
-    return formatted_text("%lld:%02lld:%02lld", static_cast<long long>(minutes / MINUTES_PER_HOUR),
+    return platform::formatted_text("%lld:%02lld:%02lld",
+        static_cast<long long>(minutes / MINUTES_PER_HOUR),
         static_cast<long long>(minutes % MINUTES_PER_HOUR),
         static_cast<long long>(seconds % SECONDS_PER_MINUTE));
 }

@@ -1,9 +1,9 @@
 #include "app/sky_plot.h"
 
-#include "app/formatted_text.h"
 #include "app/time_text.h"
 #include "orbit/propagation.h"
 #include "platform/clock.h"
+#include "platform/console.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
 #include "platform/machine.h"
@@ -158,7 +158,7 @@ void draw_horizon_and_rings(std::vector<Taken>& taken)
     settextstyle(SMALL_FONT, HORIZ_DIR, LABEL_SIZE);
     for (const double ring : RING_ELEVATIONS_DEG) {
         const SkyPoint p = sky_point(0.0, ring);
-        const std::string text = formatted_text("%.0f", ring);
+        const std::string text = platform::formatted_text("%.0f", ring);
         write_text(p.x + RING_LABEL_DX, p.y, LABEL_COLOR, LABEL_SIZE, text);
         const int half_height = textheight(text.c_str()) / 2;
         taken.push_back({ p.x + RING_LABEL_DX, p.y - half_height,
@@ -302,7 +302,7 @@ void draw_title_bar(const SkyPlot& plot)
     rectangle(BAR_LEFT + 1, BAR_TOP + 1, BAR_RIGHT - 1, BAR_BOTTOM - 1);
 
     const Pass& pass = plot.pass;
-    std::string title = formatted_text("   %s   max elevation %.1f deg",
+    std::string title = platform::formatted_text("   %s   max elevation %.1f deg",
         date_time_text(platform::gmtime(pass.aos.time_s)).substr(0, DATE_CHARS).c_str(),
         pass.max.angles.elevation);
     if (pass.from_start && pass.to_end)
@@ -327,7 +327,7 @@ void draw_info_lines(const SkyPlot& plot)
         = [&pass](const PassPoint& p) { return time_of_day_after(p.time_s, pass.aos.time_s); };
     settextjustify(LEFT_TEXT, TOP_TEXT);
     write_text(TEXT_X, INFO_Y, TEXT_COLOR, TEXT_SIZE,
-        formatted_text("AOS %s az %.1f   MAX %s el %.1f az %.1f   LOS %s az %.1f UTC",
+        platform::formatted_text("AOS %s az %.1f   MAX %s el %.1f az %.1f   LOS %s az %.1f UTC",
             at(pass.aos).c_str(), pass.aos.angles.azimuth, at(pass.max).c_str(),
             pass.max.angles.elevation, pass.max.angles.azimuth, at(pass.los).c_str(),
             pass.los.angles.azimuth));
@@ -336,7 +336,7 @@ void draw_info_lines(const SkyPlot& plot)
     settextjustify(RIGHT_TEXT, TOP_TEXT);
     write_text(BAR_RIGHT - TEXT_X, STATION_Y, TEXT_COLOR, TEXT_SIZE,
         minutes == 1 ? std::string("ticks every minute")
-                     : formatted_text("ticks every %d minutes", minutes));
+                     : platform::formatted_text("ticks every %d minutes", minutes));
 }
 
 std::string safe_name(std::string_view name)
@@ -424,7 +424,7 @@ void draw_sky_plot(const SkyPlot& plot)
 bool write_sky_plots(const std::vector<SatellitePass>& passes, const std::string& directory)
 {
     if (!platform::make_directories(directory)) {
-        write_message(formatted_text(SKY_PLOT_DIRECTORY_MESSAGE, directory.c_str()));
+        write_message(platform::formatted_text(SKY_PLOT_DIRECTORY_MESSAGE, directory.c_str()));
         return false;
     }
     start_screen_once();
@@ -442,7 +442,7 @@ bool write_sky_plots(const std::vector<SatellitePass>& passes, const std::string
             sky_track(entry.satellite, entry.pass) });
         const std::string path = directory + "/" + name;
         if (!platform::save_png(path)) {
-            write_message(formatted_text(SKY_PLOT_FILE_MESSAGE, path.c_str()));
+            write_message(platform::formatted_text(SKY_PLOT_FILE_MESSAGE, path.c_str()));
             all_written = false;
         }
     }

@@ -1,7 +1,7 @@
 #include "app/time_text.h"
 
-#include "app/formatted_text.h"
 #include "platform/clock.h"
+#include "platform/console.h"
 
 namespace {
 
@@ -13,8 +13,8 @@ constexpr std::int64_t SECONDS_PER_DAY = 86400;
 // The fields in the order year, month, day, hour, minute, second.
 std::string formatted(const char* format, const std::tm& time)
 {
-    return formatted_text(format, time.tm_year + TM_YEAR_BASE, time.tm_mon + TM_MONTH_BASE,
-        time.tm_mday, time.tm_hour, time.tm_min, time.tm_sec);
+    return platform::formatted_text(format, time.tm_year + TM_YEAR_BASE,
+        time.tm_mon + TM_MONTH_BASE, time.tm_mday, time.tm_hour, time.tm_min, time.tm_sec);
 }
 
 std::int64_t day_number(std::int64_t time_s)

@@ -2,11 +2,10 @@
 
 #include "orbit/element_file.h"
 #include "orbit/sidereal_time.h"
+#include "platform/console.h"
 
-#include <algorithm>
 #include <bit>
 #include <cmath>
-#include <cstdio>
 #include <utility>
 
 // Every result is the value of the step-by-step computation to the last bit. The terms of an
@@ -24,7 +23,6 @@ constexpr double NODE_PERIGEE_FACTOR = 2.5;
 constexpr double NODE_PERIGEE_OFFSET = 0.5;
 constexpr int ROTATION_ROWS = 3;
 constexpr int ROTATION_COLUMNS = 2;
-constexpr std::size_t DIAGNOSTIC_LINE_BYTES = 128;
 
 bool same_bits(double a, double b)
 {
@@ -55,15 +53,6 @@ double perigee_drift_factor(double cos_i)
     return NODE_PERIGEE_FACTOR * (cos_i * cos_i) - NODE_PERIGEE_OFFSET;
 }
 
-template <typename... Values>
-void append_formatted(std::string& out, const char* format, Values... values)
-{
-    char line[DIAGNOSTIC_LINE_BYTES];
-    const int length = std::snprintf(line, sizeof line, format, values...);
-    if (length > 0)
-        out.append(line, std::min(static_cast<std::size_t>(length), sizeof line - 1));
-}
-
 Propagation refused(Refusal why, std::string diagnostic = {})
 {
     Propagation result;
@@ -80,11 +69,12 @@ std::string longitude_diagnostic(double xe, double ye, double x, double y, doubl
     double cos_i, double cos_perigee, const Rotation& rotation)
 {
     std::string text;
-    append_formatted(text, LONGITUDE_MESSAGE, ye, xe);
-    append_formatted(text, LONGITUDE_TERMS_MESSAGE, x, y, cos_node, cos_i, cos_perigee);
+    text += platform::formatted_text(LONGITUDE_MESSAGE, ye, xe);
+    text += platform::formatted_text(LONGITUDE_TERMS_MESSAGE, x, y, cos_node, cos_i, cos_perigee);
     for (int row = 0; row < ROTATION_ROWS; ++row)
         for (int column = 0; column < ROTATION_COLUMNS; ++column)
-            append_formatted(text, ROTATION_MESSAGE, row, column, rotation.c[row][column]);
+            text
+                += platform::formatted_text(ROTATION_MESSAGE, row, column, rotation.c[row][column]);
     return text;
 }
 
@@ -257,7 +247,7 @@ Propagation propagate(const ElementSet& elements, const OrbitTerms& sat, const s
     // Only a corrupt eccentricity field (one with an exponent) can reach 1 or more.
     if (sat.q < 0.0) {
         std::string text;
-        append_formatted(text, ECCENTRICITY_MESSAGE, sat.q);
+        text += platform::formatted_text(ECCENTRICITY_MESSAGE, sat.q);
         return refused(Refusal::ECCENTRICITY, std::move(text));
     }
     if (now_utc.tm_year + TM_YEAR_BASE < sat.calendar_year)
@@ -308,7 +298,7 @@ Propagation propagate(const ElementSet& elements, const OrbitTerms& sat, const s
     const double latitude_deg = within_right_angle_deg(angle_of_sine_deg(latitude_sine));
     if (std::isnan(latitude_deg)) {
         std::string text;
-        append_formatted(text, LATITUDE_MESSAGE, latitude_sine);
+        text += platform::formatted_text(LATITUDE_MESSAGE, latitude_sine);
         return refused(Refusal::LATITUDE, std::move(text));
     }
 
@@ -335,7 +325,7 @@ Propagation propagate(const ElementSet& elements, const OrbitTerms& sat, const s
     if (std::isnan(elevation_deg)) {
         const double s = clamp_sine(elevation_sine);
         std::string text;
-        append_formatted(text, ELEVATION_MESSAGE, elevation_sine, std::sqrt(1.0 - s * s));
+        text += platform::formatted_text(ELEVATION_MESSAGE, elevation_sine, std::sqrt(1.0 - s * s));
         return refused(Refusal::ELEVATION, std::move(text));
     }
 
