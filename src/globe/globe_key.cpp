@@ -1,17 +1,11 @@
 #include "globe/globe_key.h"
 
-namespace {
-
-constexpr int KEY_PRINT = platform::SCAN_F1 + 5; // F6's scan code, also "@"
-
-} // namespace
-
 GlobeKey read_waiting_globe_key()
 {
     int key = getch();
     if (key == platform::EXTENDED_KEY)
         key = getch();
-    if (key == KEY_PRINT)
+    if (key == platform::SCAN_F6)
         return GLOBE_KEY_PRINT;
     if (key == platform::KEY_ESC)
         return GLOBE_KEY_EXIT;

@@ -20,7 +20,6 @@
 namespace {
 
 constexpr std::int16_t VALUES_COLOR = 14;
-constexpr int KEY_PRINT = platform::SCAN_F1 + 5; // F6's scan code, also "@"
 constexpr std::int16_t TWO_PAGE_MODE = 1;
 constexpr int NO_PENDING_KEY = -1; // no key byte is a negative number
 
@@ -121,7 +120,7 @@ public:
         load_current_elements(s.satellites.selected);
         propagate_for_next_frame();
         // Read at the top of the frame: the page just shown is the active one still.
-        if (pending_ == KEY_PRINT) {
+        if (pending_ == platform::SCAN_F6) {
             dump_screen();
             pending_ = NO_PENDING_KEY;
         }

@@ -20,7 +20,6 @@ constexpr std::int16_t ERASE_COLOR = 0;
 constexpr int RECENTRED_TEXT_COLOR = 4;
 constexpr unsigned MARKER_SHOWN_MS = 250;
 constexpr unsigned VALUES_SHOWN_MS = 1000;
-constexpr int KEY_PRINT = platform::SCAN_F1 + 5; // F6's scan code, also "@"
 
 enum class Pass { GO_ON, LEAVE };
 
@@ -140,7 +139,7 @@ Pass run_pass()
         leave();
         return Pass::LEAVE;
     }
-    if (key == KEY_PRINT)
+    if (key == platform::SCAN_F6)
         print_with_marker();
     return Pass::GO_ON;
 }

@@ -32,7 +32,7 @@ constexpr int KEY_UP = platform::SCAN_UP;
 constexpr int KEY_PAGE_UP = platform::SCAN_PAGE_UP;
 constexpr int KEY_DOWN = platform::SCAN_DOWN;
 constexpr int KEY_PAGE_DOWN = platform::SCAN_PAGE_DOWN;
-constexpr int KEY_PRINT = platform::SCAN_F1 + 5; // F6
+constexpr int KEY_PRINT = platform::SCAN_F6;
 
 enum class Key { GO_ON, LEAVE };
 
