@@ -1,5 +1,6 @@
 #include "platform/clock.h"
 
+#include "platform/char_writer.h"
 #include "platform/machine_state.h"
 #include "platform/virtual_clock.h"
 
@@ -37,29 +38,17 @@ std::string_view name_in(std::span<const std::string_view> names, int index)
 // characters.
 constexpr std::size_t CTIME_ROOM = 2 * UNKNOWN_NAME.size() + 5 * DECIMAL_ROOM + 6;
 
-// Writes a text forwards from `at`, which the caller gives room.
-struct TextWriter {
-    char* at;
-    void put(char c) { *at++ = c; }
-    void put(std::string_view text)
-    {
-        for (const char c : text)
-            *at++ = c;
-    }
-    // The number as "%*d" (right-aligned in width, padded with pad: ' ' for %3d, '0' for %.2d
-    // of the non-negative values it is used for).
-    void put_number(long value, std::size_t width, char pad)
-    {
-        std::array<char, DECIMAL_ROOM> digits;
-        const auto [end, error]
-            = std::to_chars(digits.data(), digits.data() + digits.size(), value);
-        const auto length = static_cast<std::size_t>(end - digits.data());
-        for (std::size_t i = length; i < width; ++i)
-            *at++ = pad;
-        for (const char* c = digits.data(); c != end; ++c)
-            *at++ = *c;
-    }
-};
+// The number as "%*d" (right-aligned in width, padded with pad: ' ' for %3d, '0' for %.2d of
+// the non-negative values it is used for).
+void put_number(CharWriter& out, long value, std::size_t width, char pad)
+{
+    std::array<char, DECIMAL_ROOM> digits;
+    const char* const end = std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr;
+    const auto length = static_cast<std::size_t>(end - digits.data());
+    if (length < width)
+        out.put_repeated(pad, width - length);
+    out.put({ digits.data(), length });
+}
 
 std::int64_t floor_div(std::int64_t value, std::int64_t divisor)
 {
@@ -206,10 +195,7 @@ struct LocalOffsetBlock {
     bool uniform = false; // one offset over the whole block
     std::int64_t block = 0;
     unsigned tz_setting = 0; // the tz_settings_applied it was found under
-    long offset_s = 0;
-    int isdst = 0;
-    const char* zone = nullptr;
-    std::tm last {}; // the block's last instant
+    std::tm last {}; // the block's last instant: its offset, when uniform, is the block's
 };
 
 LocalOffsetBlock local_block;
@@ -237,16 +223,13 @@ std::tm localtime(std::int64_t seconds)
         b.block = block;
         b.tz_setting = tz_settings_applied;
         b.uniform = before.tm_gmtoff == b.last.tm_gmtoff && before.tm_isdst == b.last.tm_isdst;
-        b.offset_s = b.last.tm_gmtoff;
-        b.isdst = b.last.tm_isdst;
-        b.zone = b.last.tm_zone;
     }
     if (!b.uniform)
         return zone_rules_localtime(seconds);
-    std::tm result = gmtime(seconds + b.offset_s);
-    result.tm_gmtoff = b.offset_s;
-    result.tm_isdst = b.isdst;
-    result.tm_zone = b.zone;
+    std::tm result = gmtime(seconds + b.last.tm_gmtoff);
+    result.tm_gmtoff = b.last.tm_gmtoff;
+    result.tm_isdst = b.last.tm_isdst;
+    result.tm_zone = b.last.tm_zone;
     return result;
 }
 
@@ -256,19 +239,19 @@ void write_ctime(std::int64_t seconds, std::string& text)
     // the text at every step.
     const std::tm local = localtime(seconds);
     std::array<char, CTIME_ROOM> room;
-    TextWriter out { room.data() };
+    CharWriter out { room.data() };
     out.put(name_in(WEEKDAY_NAMES, local.tm_wday));
     out.put(' ');
     out.put(name_in(MONTH_NAMES, local.tm_mon));
-    out.put_number(local.tm_mday, 3, ' ');
+    put_number(out, local.tm_mday, 3, ' ');
     out.put(' ');
-    out.put_number(local.tm_hour, 2, '0');
+    put_number(out, local.tm_hour, 2, '0');
     out.put(':');
-    out.put_number(local.tm_min, 2, '0');
+    put_number(out, local.tm_min, 2, '0');
     out.put(':');
-    out.put_number(local.tm_sec, 2, '0');
+    put_number(out, local.tm_sec, 2, '0');
     out.put(' ');
-    out.put_number(static_cast<long>(local.tm_year) + TM_FIRST_YEAR, 0, ' ');
+    put_number(out, static_cast<long>(local.tm_year) + TM_FIRST_YEAR, 0, ' ');
     out.put('\n');
     text.assign(room.data(), out.at);
 }

@@ -1,5 +1,7 @@
 #include "predict/pass_listing.h"
 
+#include "platform/char_writer.h"
+
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -7,6 +9,8 @@
 #include <system_error>
 
 namespace {
+
+using platform::CharWriter;
 
 // A column of the record line: its width in characters and the decimals it is written with.
 struct Column {
@@ -113,60 +117,45 @@ Rounded round_to(double value, int decimals)
     }
 }
 
-// Where the record line is written: the next column's first character. The columns are a few
-// characters wide: plain loops, not calls.
-struct LineWriter {
-    char* at;
-    void put(std::string_view text)
-    {
-        for (const char c : text)
-            *at++ = c;
+// The value right-aligned in a column of the width, written where it stands, when it fits the
+// column; false, and nothing written, when not. Inline: made for every value of a record line,
+// it keeps the writer in registers only when inlined.
+inline bool put_rounded(CharWriter& line, Rounded r, int decimals, std::size_t width)
+{
+    const std::size_t beside_whole
+        = (r.negative ? 1 : 0) + (decimals > 0 ? 1 + static_cast<std::size_t>(decimals) : 0);
+    if (beside_whole >= width)
+        return false;
+    const std::size_t whole_room = width - beside_whole;
+    if (whole_room < POWERS_OF_TEN.size() && r.whole >= POWERS_OF_TEN[whole_room])
+        return false;
+    char* const end = line.at + width;
+    char* first = end;
+    if (decimals == 2) {
+        *--first = DIGIT_PAIRS[2 * r.fraction + 1];
+        *--first = DIGIT_PAIRS[2 * r.fraction];
+    } else if (decimals == 1) {
+        *--first = static_cast<char>('0' + r.fraction);
     }
-    void put_repeated(char c, std::size_t count)
-    {
-        for (std::size_t i = 0; i < count; ++i)
-            *at++ = c;
-    }
-    // The value right-aligned in a column of the width, written where it stands, when it fits
-    // the column; false, and nothing written, when not.
-    bool put_rounded(const Rounded& r, int decimals, std::size_t width)
-    {
-        const std::size_t beside_whole
-            = (r.negative ? 1 : 0) + (decimals > 0 ? 1 + static_cast<std::size_t>(decimals) : 0);
-        if (beside_whole >= width)
-            return false;
-        const std::size_t whole_room = width - beside_whole;
-        if (whole_room < POWERS_OF_TEN.size() && r.whole >= POWERS_OF_TEN[whole_room])
-            return false;
-        char* const end = at + width;
-        char* first = end;
-        if (decimals == 2) {
-            *--first = DIGIT_PAIRS[2 * r.fraction + 1];
-            *--first = DIGIT_PAIRS[2 * r.fraction];
-        } else if (decimals == 1) {
-            *--first = static_cast<char>('0' + r.fraction);
-        }
-        if (decimals > 0)
-            *--first = '.';
-        first = write_whole_back(first, r.whole);
-        if (r.negative)
-            *--first = '-';
-        while (at != first)
-            *at++ = ' ';
-        at = end;
-        return true;
-    }
-};
+    if (decimals > 0)
+        *--first = '.';
+    first = write_whole_back(first, r.whole);
+    if (r.negative)
+        *--first = '-';
+    line.put_repeated(' ', static_cast<std::size_t>(first - line.at));
+    line.at = end;
+    return true;
+}
 
 // The value right-aligned in its column, as "%W.Df" writes it, with fewer decimals where that
 // is wider than the column; asterisks across it where not even the whole part fits.
-void put_fitted(LineWriter& line, double value, Column column)
+void put_fitted(CharWriter& line, double value, Column column)
 {
     const bool fast = std::fabs(value) < FAST_LIMIT
         && static_cast<std::size_t>(column.decimals) < DECIMAL_SCALE.size();
     for (int decimals = column.decimals; decimals >= 0; --decimals) {
         if (fast) {
-            if (line.put_rounded(round_to(value, decimals), decimals, column.width))
+            if (put_rounded(line, round_to(value, decimals), decimals, column.width))
                 return;
             continue;
         }
@@ -184,7 +173,7 @@ void put_fitted(LineWriter& line, double value, Column column)
 }
 
 // "%19s": right-aligned; a longer text (which listing_stamp never is) is cut to the column.
-void put_text(LineWriter& line, std::string_view text, Column column)
+void put_text(CharWriter& line, std::string_view text, Column column)
 {
     if (text.size() < column.width)
         line.put_repeated(' ', column.width - text.size());
@@ -196,7 +185,7 @@ void put_text(LineWriter& line, std::string_view text, Column column)
 PassLine pass_record_line(const PassRecord& record)
 {
     PassLine text;
-    LineWriter line { text.chars.data() };
+    CharWriter line { text.chars.data() };
     put_text(line, record.stamp, STAMP_COLUMN);
     line.put(ONE_SPACE);
     put_fitted(line, record.latitude_deg, LATITUDE_COLUMN);
