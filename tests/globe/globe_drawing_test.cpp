@@ -74,7 +74,7 @@ float distance_from_viewpoint(float lat_rad, float lon_rad)
 {
     const GlobeOffset o = offset_from_viewpoint(
         globe_view(), std::sin(lat_rad), std::cos(lat_rad), std::sin(lon_rad), std::cos(lon_rad));
-    return std::sqrt(o.dx * o.dx + o.dy * o.dy + o.dz * o.dz);
+    return std::sqrt(squared_length(o));
 }
 
 struct HorizonCase {
