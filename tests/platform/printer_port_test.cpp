@@ -4,15 +4,13 @@
 #include "support/paper_sampling.h"
 #include "support/screen_dump_stream.h"
 #include "support/temp_dir.h"
+#include "support/unreplaceable_file.h"
 
 #include <array>
-#include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <linux/fs.h>
 #include <optional>
 #include <string>
-#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -78,36 +76,21 @@ public:
     {
         ::chmod(path_.c_str(), 0555);
         if (::geteuid() == 0)
-            immutable_ = set_immutable(true);
-        else
-            immutable_ = true;
+            locked_.emplace(path_);
     }
     ~ReadOnlyFolder()
     {
-        if (::geteuid() == 0)
-            set_immutable(false);
+        locked_.reset();
         ::chmod(path_.c_str(), 0755);
     }
     ReadOnlyFolder(const ReadOnlyFolder&) = delete;
     ReadOnlyFolder& operator=(const ReadOnlyFolder&) = delete;
 
-    bool works() const { return immutable_; }
+    bool works() const { return !locked_ || locked_->works(); }
 
 private:
-    bool set_immutable(bool on) const
-    {
-        const int fd = ::open(path_.c_str(), O_RDONLY | O_DIRECTORY);
-        int flags = 0;
-        bool done = fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-        done = done && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-        if (fd >= 0)
-            ::close(fd);
-        return done;
-    }
-
     fs::path path_;
-    bool immutable_ = false;
+    std::optional<UnreplaceableFile> locked_;
 };
 
 class PrinterPortTest : public ::testing::Test {

@@ -1,5 +1,5 @@
 #pragma once
-// A file that nothing can replace or remove while the object lives (the file system's
+// A file (or folder) that nothing can replace or remove while the object lives (the file system's
 // immutable attribute), for tests of writes that must fail and lose nothing. Setting the
 // attribute needs root, which also writes through permissions; elsewhere works() is false and
 // the test says why it skips.
