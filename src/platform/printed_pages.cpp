@@ -1,5 +1,6 @@
 #include "platform/printed_pages.h"
 
+#include "platform/console.h"
 #include "platform/file_descriptor.h"
 #include "platform/paper_page.h"
 
@@ -40,15 +41,6 @@ void run_pages(std::string_view tail, PageIndex& index, PaperPage* paper, PageDo
         local = *run.next_page;
         index.starts.push_back({ base + local.offset, local.head });
     }
-}
-
-std::string format_message(const char* format, const std::string& a, const std::string& b = {})
-{
-    const int length = std::snprintf(nullptr, 0, format, a.c_str(), b.c_str());
-    std::string text(static_cast<std::size_t>(length) + 1, '\0');
-    std::snprintf(text.data(), text.size(), format, a.c_str(), b.c_str());
-    text.pop_back();
-    return text;
 }
 
 // Writes the page beside its file and renames it over the file; the reason when that fails.
@@ -152,15 +144,15 @@ PrintFileRendering render_print_file(
     const auto stream = file.is_open() ? read_from_offset(file.get(), 0) : std::nullopt;
     if (!stream) {
         result.error
-            = format_message(STREAM_UNREADABLE_MESSAGE, stream_path.string(), std::strerror(errno));
+            = formatted_text(STREAM_UNREADABLE_MESSAGE, stream_path.c_str(), std::strerror(errno));
     } else {
         std::error_code error;
         std::filesystem::create_directories(output_directory, error);
         const FileDescriptor directory(
             ::open(output_directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
         if (!directory.is_open()) {
-            result.error = format_message(
-                FOLDER_UNUSABLE_MESSAGE, output_directory.string(), std::strerror(errno));
+            result.error = formatted_text(
+                FOLDER_UNUSABLE_MESSAGE, output_directory.c_str(), std::strerror(errno));
         } else {
             PageIndex index;
             result.pages

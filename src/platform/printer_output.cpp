@@ -1,9 +1,10 @@
 #include "platform/printer_output.h"
 
+#include "platform/console.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
-#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
@@ -34,13 +35,6 @@ constexpr const char* EXIT_STATUS_REASON = "ended with status %d";
 constexpr const char* SIGNAL_REASON = "was ended by signal %d";
 constexpr const char* STILL_RUNNING_REASON
     = "was still running %d ms after its job; left to finish";
-
-std::string formatted(const char* format, int value)
-{
-    char text[96];
-    std::snprintf(text, sizeof text, format, value);
-    return text;
-}
 
 // Commands left running after their job, collected once they end.
 std::vector<pid_t>& unfinished_commands()
@@ -209,7 +203,7 @@ std::optional<std::string> write_channel(
             pollfd ready { channel.fd, POLLOUT, 0 };
             const int polled = ::poll(&ready, 1, stall_limit_ms);
             if (polled == 0)
-                return formatted(STALLED_REASON, stall_limit_ms);
+                return formatted_text(STALLED_REASON, stall_limit_ms);
             if (polled < 0 && errno != EINTR)
                 return std::string(std::strerror(errno));
             continue;
@@ -241,11 +235,11 @@ ChannelEnd close_channel(PrinterChannel& channel, int wait_ms)
     const auto status = wait_for_command(channel.command_pid, wait_ms);
     if (!status) {
         unfinished_commands().push_back(channel.command_pid);
-        end.command_failure = formatted(STILL_RUNNING_REASON, wait_ms);
+        end.command_failure = formatted_text(STILL_RUNNING_REASON, wait_ms);
     } else if (WIFEXITED(*status) && WEXITSTATUS(*status) != 0) {
-        end.command_failure = formatted(EXIT_STATUS_REASON, WEXITSTATUS(*status));
+        end.command_failure = formatted_text(EXIT_STATUS_REASON, WEXITSTATUS(*status));
     } else if (WIFSIGNALED(*status)) {
-        end.command_failure = formatted(SIGNAL_REASON, WTERMSIG(*status));
+        end.command_failure = formatted_text(SIGNAL_REASON, WTERMSIG(*status));
     }
     channel.command_pid = -1;
     return end;
