@@ -1,5 +1,6 @@
 #include "platform/escp_interpreter.h"
 
+#include "platform/byte_order.h"
 #include "platform/console_font.h"
 
 #include <algorithm>
@@ -149,8 +150,8 @@ private:
 
     std::size_t word_at(std::size_t from_command) const
     {
-        return static_cast<std::size_t>(byte_at(from_command))
-            | static_cast<std::size_t>(byte_at(from_command + 1)) << 8;
+        return read_le16(
+            reinterpret_cast<const std::uint8_t*>(stream_.data()) + position_ + from_command);
     }
 
     Step step()
@@ -318,30 +319,16 @@ private:
         if (!have(HEADER))
             return Step::STREAM_ENDED;
         const int mode = byte_at(2);
-        const std::size_t columns = word_at(3);
         const bool three_bytes
             = std::find(THREE_BYTE_DENSITIES.begin(), THREE_BYTE_DENSITIES.end(), mode)
             != THREE_BYTE_DENSITIES.end();
-        const std::size_t column_bytes = three_bytes ? 3 : 1;
-        if (!have(HEADER + columns * column_bytes))
-            return Step::STREAM_ENDED;
-        if (const auto density = dots_per_inch(mode))
-            print_columns(HEADER, columns, 1, *density);
-        position_ += HEADER + columns * column_bytes;
-        return Step::GO_ON;
+        return image(HEADER, 3, three_bytes ? 3 : 1, dots_per_inch(mode));
     }
 
     Step bit_image_fixed(int mode)
     {
         constexpr std::size_t HEADER = 4; // ESC K nL nH
-        if (!have(HEADER))
-            return Step::STREAM_ENDED;
-        const std::size_t columns = word_at(2);
-        if (!have(HEADER + columns))
-            return Step::STREAM_ENDED;
-        print_columns(HEADER, columns, 1, *dots_per_inch(mode));
-        position_ += HEADER + columns;
-        return Step::GO_ON;
+        return image(HEADER, 2, 1, dots_per_inch(mode));
     }
 
     Step nine_pin_image()
@@ -351,12 +338,22 @@ private:
         if (!have(HEADER))
             return Step::STREAM_ENDED;
         const int mode = byte_at(2);
-        const std::size_t columns = word_at(3);
-        if (!have(HEADER + 2 * columns))
+        return image(HEADER, 3, 2, mode < NINE_PIN_DENSITIES ? dots_per_inch(mode) : std::nullopt);
+    }
+
+    // An image command of header bytes with its column count at byte count_at: its columns of
+    // column_bytes each are printed at the density, or passed over without one.
+    Step image(std::size_t header, std::size_t count_at, std::size_t column_bytes,
+        std::optional<int> density)
+    {
+        if (!have(header))
             return Step::STREAM_ENDED;
-        if (mode < NINE_PIN_DENSITIES)
-            print_columns(HEADER, columns, 2, *dots_per_inch(mode));
-        position_ += HEADER + 2 * columns;
+        const std::size_t columns = word_at(count_at);
+        if (!have(header + columns * column_bytes))
+            return Step::STREAM_ENDED;
+        if (density)
+            print_columns(header, columns, column_bytes, *density);
+        position_ += header + columns * column_bytes;
         return Step::GO_ON;
     }
 
