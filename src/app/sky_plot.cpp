@@ -97,12 +97,6 @@ double radius_px(double elevation_deg)
     return HORIZON_RADIUS_PX * (RIGHT_ANGLE_DEG - elevation_deg) / RIGHT_ANGLE_DEG;
 }
 
-std::int64_t floor_div(std::int64_t value, std::int64_t divisor)
-{
-    const std::int64_t quotient = value / divisor;
-    return value % divisor < 0 ? quotient - 1 : quotient;
-}
-
 void write_text(int x, int y, int color, int size, const std::string& text)
 {
     setcolor(color);
@@ -214,7 +208,7 @@ void draw_ticks(const SkyPlot& plot, std::vector<Taken>& taken)
     const std::int64_t every_s
         = tick_minutes(plot.pass.aos.time_s, plot.pass.los.time_s) * SECONDS_PER_MINUTE;
     settextstyle(SMALL_FONT, HORIZ_DIR, LABEL_SIZE);
-    for (std::int64_t t = (floor_div(plot.pass.aos.time_s - 1, every_s) + 1) * every_s;
+    for (std::int64_t t = (platform::floor_div(plot.pass.aos.time_s - 1, every_s) + 1) * every_s;
          t <= plot.pass.los.time_s; t += every_s) {
         const std::size_t i = nearest_point(track, t);
         const SkyPoint before = point_of(track[i == 0 ? 0 : i - 1]);
@@ -377,7 +371,8 @@ int tick_minutes(std::int64_t aos_s, std::int64_t los_s)
 {
     for (const int minutes : TICK_MINUTES) {
         const std::int64_t every_s = minutes * SECONDS_PER_MINUTE;
-        if (floor_div(los_s, every_s) - floor_div(aos_s - 1, every_s) <= MAX_TICKS)
+        if (platform::floor_div(los_s, every_s) - platform::floor_div(aos_s - 1, every_s)
+            <= MAX_TICKS)
             return minutes;
     }
     return TICK_MINUTES.back();

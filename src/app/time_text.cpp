@@ -19,8 +19,7 @@ std::string formatted(const char* format, const std::tm& time)
 
 std::int64_t day_number(std::int64_t time_s)
 {
-    const std::int64_t day = time_s / SECONDS_PER_DAY;
-    return time_s % SECONDS_PER_DAY < 0 ? day - 1 : day;
+    return platform::floor_div(time_s, SECONDS_PER_DAY);
 }
 
 } // namespace

@@ -50,12 +50,6 @@ void put_number(CharWriter& out, long value, std::size_t width, char pad)
     out.put({ digits.data(), length });
 }
 
-std::int64_t floor_div(std::int64_t value, std::int64_t divisor)
-{
-    const std::int64_t quotient = value / divisor;
-    return (value % divisor != 0 && value < 0) ? quotient - 1 : quotient;
-}
-
 // "YYYY-MM-DDTHH:MM:SS": where each field starts, its width, and the separators.
 struct IsoField {
     std::size_t at;

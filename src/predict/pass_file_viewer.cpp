@@ -82,9 +82,7 @@ void report_unreadable(const std::string& name)
     clear_band();
     draw_frames();
     open_text_window();
-    char message[128];
-    std::snprintf(message, sizeof message, PASS_FILE_READ_FAILED, name.c_str());
-    show_message_and_wait(message);
+    show_message_and_wait(platform::formatted_text(PASS_FILE_READ_FAILED, name.c_str()));
     leave();
 }
 

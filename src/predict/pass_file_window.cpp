@@ -14,8 +14,7 @@ namespace {
 constexpr unsigned SCROLL_BACK_PAUSE_MS = 10;
 // Reads take at most these many characters: forwards room for any line, backwards one of ours.
 constexpr std::size_t FORWARD_READ_CHARS = 131;
-constexpr std::size_t BACK_READ_CHARS = 79;
-constexpr const char* BEL = "\a";
+constexpr std::size_t BACK_READ_CHARS = PASS_LINE_STRIDE;
 
 void write_window_text(std::string_view text)
 {
@@ -33,7 +32,7 @@ std::string_view line_characters(std::string_view line)
 std::optional<std::string> read_line_at(std::size_t line_number, std::size_t max_chars)
 {
     std::FILE* file = pass_file_view().file;
-    if (std::fseek(file, static_cast<long>(LINE_STRIDE * line_number), SEEK_SET) != 0)
+    if (std::fseek(file, static_cast<long>(PASS_LINE_STRIDE * line_number), SEEK_SET) != 0)
         return std::nullopt;
     return platform::read_text_line(file, max_chars);
 }
@@ -51,7 +50,7 @@ bool scroll_forward()
     PassFileView& view = pass_file_view();
     const auto line = read_line_at(static_cast<std::size_t>(view.next_line), FORWARD_READ_CHARS);
     if (!line) {
-        platform::console_write(BEL);
+        platform::console_write(platform::BEEP);
         return false;
     }
     ++view.next_line;

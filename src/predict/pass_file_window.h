@@ -1,13 +1,12 @@
 #pragma once
 // The listing viewer's text window: 78 x 3 console cells over the top of the tracking screen,
 // showing three lines of the file being viewed and scrolled a line at a time. Lines are found
-// by number: line n starts at byte LINE_STRIDE * n.
+// by number: line n starts at byte PASS_LINE_STRIDE * n.
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 
-inline constexpr std::size_t LINE_STRIDE = 79;
 inline constexpr int VIEWER_ROWS = 3;
 // The screen rows the viewer clears on entry and on leaving.
 inline constexpr int VIEWER_BAND_TOP = 1;

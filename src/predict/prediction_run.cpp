@@ -28,7 +28,6 @@ constexpr std::int16_t ERASE_COLOR = 0;
 constexpr std::int16_t RUN_KEY_COLOR = 12;
 constexpr std::int16_t RUN_LABEL_COLOR = 11;
 constexpr std::int16_t RUN_HIGHLIGHT_COLOR = 10;
-constexpr const char* BEL = "\a";
 
 // The step time flashed while a pass goes on, on the panel's station row.
 constexpr const char* FLASH_LABEL = "LOS:";
@@ -140,9 +139,7 @@ void open_listing()
     const std::string name = pass_file_name(s.satellites.elements[selected_slot()].name);
     if (open_pass_file(name))
         return;
-    char message[128];
-    std::snprintf(message, sizeof message, PASS_FILE_OPEN_FAILED, name.c_str());
-    show_message_and_wait(message);
+    show_message_and_wait(platform::formatted_text(PASS_FILE_OPEN_FAILED, name.c_str()));
 }
 
 void end_run()
@@ -151,7 +148,7 @@ void end_run()
     erase_position_ticks();
     s.satellites.view[selected_slot()].track_started = 0;
     draw_clock(SHOW_COLOR);
-    platform::console_write(BEL);
+    platform::console_write(platform::BEEP);
     draw_clock(ERASE_COLOR);
     draw_legend(LEGEND_MAIN);
     s.display_mode = MODE_PREVIEW_DONE;
@@ -194,7 +191,7 @@ void draw_window()
     const WindowOutline outline = acquisition_window(state().pass_detector, state().map);
     if (!outline.drawn)
         return;
-    platform::console_write(BEL);
+    platform::console_write(platform::BEEP);
     drawpoly(static_cast<int>(outline.points.size() / 2), outline.points.data());
     write_pass_line(PASS_SEPARATOR);
 }
