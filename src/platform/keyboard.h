@@ -20,6 +20,7 @@ namespace platform {
 // The key bytes by name.
 inline constexpr int EXTENDED_KEY = 0; // the first byte of a function or cursor key
 inline constexpr int SCAN_F1 = 59;
+inline constexpr int SCAN_F5 = SCAN_F1 + 4; // also the byte of "?"
 inline constexpr int SCAN_F6 = SCAN_F1 + 5; // every view's print key; also the byte of "@"
 inline constexpr int SCAN_SHIFT_F1 = 84;
 inline constexpr int SCAN_CTRL_F1 = 94;

@@ -33,7 +33,7 @@ constexpr int KEY_PLUS = '+';
 constexpr int KEY_MINUS = '-';
 constexpr int KEY_FIRST_DIGIT = '0';
 constexpr int KEY_LAST_DIGIT = '9';
-constexpr int KEY_SHOW_POSITIONS = platform::SCAN_F1 + 4; // F5's scan code, also "?"
+constexpr int KEY_SHOW_POSITIONS = platform::SCAN_F5;
 
 // The mode's own values, kept while it runs.
 struct SteppingRun {

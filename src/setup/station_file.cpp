@@ -1,13 +1,12 @@
 #include "setup/station_file.h"
 
+#include "platform/console.h"
 #include "platform/files.h"
 #include "platform/text_mode.h"
 #include "state/messages.h"
 #include "state/shared_state.h"
 #include "state/station_loading.h"
 
-#include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <limits>
 #include <string>
@@ -16,22 +15,12 @@ namespace {
 
 // Lines other than the name are not limited in length.
 constexpr std::size_t WHOLE_LINE = std::numeric_limits<std::size_t>::max();
-constexpr std::size_t FORMATTED_VALUE_BYTES = 64;
 
 // The lines after the name, each written as a line end followed by its value.
 constexpr const char* LATITUDE_FORMAT = "\n%8.4f";
 constexpr const char* LONGITUDE_FORMAT = "\n%8.4f";
 constexpr const char* ELEVATION_FORMAT = "\n%8d";
 constexpr const char* TZ_SETTING_FORMAT = "\nTZ=xxx%d";
-
-template <typename Value> std::string formatted(const char* format, Value value)
-{
-    char buffer[FORMATTED_VALUE_BYTES];
-    const int length = std::snprintf(buffer, sizeof buffer, format, value);
-    if (length < 0)
-        return {};
-    return std::string(buffer, std::min(static_cast<std::size_t>(length), sizeof buffer - 1));
-}
 
 } // namespace
 
@@ -65,10 +54,10 @@ void save_station(
     std::string_view name, float latitude, float longitude, int elevation_m, int hours_behind_gmt)
 {
     std::string text(name);
-    text += formatted(LATITUDE_FORMAT, static_cast<double>(latitude));
-    text += formatted(LONGITUDE_FORMAT, static_cast<double>(longitude));
-    text += formatted(ELEVATION_FORMAT, elevation_m);
-    text += formatted(TZ_SETTING_FORMAT, hours_behind_gmt);
+    text += platform::formatted_text(LATITUDE_FORMAT, static_cast<double>(latitude));
+    text += platform::formatted_text(LONGITUDE_FORMAT, static_cast<double>(longitude));
+    text += platform::formatted_text(ELEVATION_FORMAT, elevation_m);
+    text += platform::formatted_text(TZ_SETTING_FORMAT, hours_behind_gmt);
     if (!platform::replace_file(STATION_FILE_NAME, platform::dos_text_bytes(text)))
         write_message(STATION_NOT_SAVED_MESSAGE);
 }
