@@ -13,6 +13,7 @@
 #include "predict/time_stepping.h"
 #include "screen/data_panel.h"
 #include "screen/screen_layout.h"
+#include "state/satellite_selection.h"
 #include "state/shared_state.h"
 
 #include <cstdint>
@@ -72,11 +73,9 @@ void move_selection(Step step)
         if (table.selected < 1)
             table.selected = table.count;
     } else {
-        ++table.selected;
-        if (table.selected > table.count)
-            table.selected = 1;
+        select_next_satellite();
     }
-    table.view[static_cast<std::size_t>(table.selected)].track_started = 0;
+    restart_track(table.selected);
     draw_satellite_list();
 }
 

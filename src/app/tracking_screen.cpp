@@ -7,6 +7,7 @@
 #include "screen/data_panel.h"
 #include "screen/screen_layout.h"
 #include "state/current_satellite.h"
+#include "state/satellite_selection.h"
 #include "state/shared_state.h"
 
 #include <array>
@@ -23,7 +24,7 @@ void plot_every_satellite(std::int16_t draw, bool restart_tracks)
 {
     for_each_satellite([&](std::int16_t i) {
         if (restart_tracks)
-            state().satellites.view[static_cast<std::size_t>(i)].track_started = 0;
+            restart_track(i);
         load_current_elements(i);
         plot_satellite(draw);
     });

@@ -12,6 +12,7 @@
 #include "screen/data_panel.h"
 #include "screen/screen_layout.h"
 #include "state/current_satellite.h"
+#include "state/satellite_selection.h"
 #include "state/shared_state.h"
 #include "state/time_base.h"
 
@@ -111,9 +112,7 @@ public:
         setvisualpage(page_);
         page_ = 1 - page_;
         if (s.flags.scan_on) {
-            ++s.satellites.selected;
-            if (s.satellites.selected > s.satellites.count)
-                s.satellites.selected = 1;
+            select_next_satellite();
             s.satellites.current = s.satellites.selected;
             draw_alarm_indicator();
         }

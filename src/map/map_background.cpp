@@ -3,9 +3,9 @@
 #include "platform/files.h"
 #include "screen/data_panel.h"
 #include "screen/screen_layout.h"
+#include "state/satellite_selection.h"
 #include "state/shared_state.h"
 
-#include <cassert>
 #include <cstdio>
 
 namespace {
@@ -23,12 +23,6 @@ bool both_images_exist()
         return false;
     std::fclose(frame);
     return true;
-}
-
-void restart_track(int satellite)
-{
-    assert(satellite >= 0 && satellite <= MAX_SATELLITES);
-    state().satellites.view[static_cast<std::size_t>(satellite)].track_started = 0;
 }
 
 } // namespace
@@ -66,8 +60,7 @@ void reset_world_view()
     draw_panel_labels();
     set_text_color(TRACK_TEXT_COLOR);
     // No line may join a new track point to one drawn on the old picture.
-    for (int satellite = 1; satellite <= s.satellites.count; ++satellite)
-        restart_track(satellite);
+    restart_every_track();
 }
 
 void recentre_zoom_view()

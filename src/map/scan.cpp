@@ -7,6 +7,7 @@
 #include "screen/data_panel.h"
 #include "screen/screen_layout.h"
 #include "state/current_satellite.h"
+#include "state/satellite_selection.h"
 #include "state/shared_state.h"
 
 namespace {
@@ -17,12 +18,6 @@ constexpr const char* BEL = "\a";
 constexpr int PANEL_SHOW_COLOR = 14;
 constexpr int PANEL_ERASE_COLOR = 0;
 
-void restart_selected_track()
-{
-    SatelliteTable& satellites = state().satellites;
-    satellites.view.at(static_cast<std::size_t>(satellites.selected)).track_started = 0;
-}
-
 } // namespace
 
 void scan_step()
@@ -30,13 +25,11 @@ void scan_step()
     SatelliteTable& satellites = state().satellites;
     erase_position_ticks();
     draw_panel_values(PANEL_ERASE_COLOR);
-    ++satellites.selected;
-    if (satellites.selected > satellites.count)
-        satellites.selected = 1;
+    select_next_satellite();
     satellites.current = satellites.selected;
     load_current_elements(satellites.selected);
     plot_satellite(0);
-    restart_selected_track();
+    restart_track(state().satellites.selected);
     draw_panel_values(PANEL_SHOW_COLOR);
     draw_satellite_list();
     if (is_in_range(satellites.selected) && state().flags.alarm_on == 1) {
@@ -62,7 +55,7 @@ void toggle_scan()
     clear_value_row();
     s.satellites.selected = 1;
     s.satellites.current = 1;
-    restart_selected_track();
+    restart_track(state().satellites.selected);
     draw_satellite_list();
     erase_alarm_indicator();
     s.flags.scan_on = false;

@@ -8,6 +8,7 @@
 #include "screen/data_panel.h"
 #include "screen/screen_layout.h"
 #include "state/current_satellite.h"
+#include "state/satellite_selection.h"
 #include "state/shared_state.h"
 #include "state/time_base.h"
 
@@ -33,13 +34,6 @@ bool selected_refused()
 {
     const SatelliteTable& table = state().satellites;
     return table.fix[static_cast<std::size_t>(table.selected)].refused;
-}
-
-void restart_every_track()
-{
-    SatelliteTable& table = state().satellites;
-    for (int i = 1; i <= table.count; ++i)
-        table.view[static_cast<std::size_t>(i)].track_started = 0;
 }
 
 // The selected satellite computed (and with draw = 1 plotted) at the clock.
@@ -73,7 +67,7 @@ void enter()
     use_map_image(SHOW_FRAME);
     draw_legend(LEGEND_ZOOM);
     s.satellites.current = s.satellites.selected;
-    selected_view().track_started = 0;
+    restart_track(state().satellites.selected);
     draw_coastlines();
     draw_graticule(ZOOM_GRATICULE.line_step, ZOOM_GRATICULE.dot_step, ZOOM_GRATICULE.label_every);
     draw_panel_labels();
@@ -105,7 +99,7 @@ void follow_the_satellite()
     draw_panel_values(ERASE_COLOR);
     draw_clock(ERASE_COLOR);
     // Every pass plots an isolated point: the path is a trail of single pixels.
-    selected_view().track_started = 0;
+    restart_track(state().satellites.selected);
     read_clock();
     compute_selected(1);
     save_marker_background();

@@ -3,6 +3,7 @@
 #include "map/satellite_view.h"
 #include "predict/pass_file_viewer.h"
 #include "predict/prediction_run.h"
+#include "state/satellite_selection.h"
 #include "state/shared_state.h"
 
 namespace {
@@ -30,10 +31,8 @@ void run_orbit_preview()
 
 void run_acquisition_windows()
 {
-    SatelliteTable& table = state().satellites;
     erase_position_ticks();
     run_prediction(PREDICT_WINDOWS);
-    for (int i = 1; i <= table.count; ++i)
-        table.view[static_cast<std::size_t>(i)].track_started = 0;
+    restart_every_track();
     view_pass_file();
 }

@@ -13,6 +13,7 @@
 #include "state/current_satellite.h"
 #include "state/messages.h"
 #include "state/pass_file_name.h"
+#include "state/satellite_selection.h"
 #include "state/shared_state.h"
 #include "state/time_base.h"
 
@@ -146,7 +147,7 @@ void end_run()
 {
     SharedState& s = state();
     erase_position_ticks();
-    s.satellites.view[selected_slot()].track_started = 0;
+    restart_track(s.satellites.selected);
     draw_clock(SHOW_COLOR);
     platform::console_write(platform::BEEP);
     draw_clock(ERASE_COLOR);
