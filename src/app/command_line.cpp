@@ -1,5 +1,6 @@
 #include "app/command_line.h"
 
+#include "platform/plain_text.h"
 #include "state/version.h"
 
 #include <charconv>
@@ -32,15 +33,6 @@ constexpr const char* PASS_TABLE_OPTIONS_HELP
 constexpr const char* END_OPTIONS_HELP = "  --help             this list\n"
                                          "  --version          the program's version\n";
 
-template <typename T> std::optional<T> parse_number(std::string_view text)
-{
-    T value {};
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size())
-        return std::nullopt;
-    return value;
-}
-
 [[noreturn]] void print_and_end(const std::string& text)
 {
     std::fputs(text.c_str(), stdout);
@@ -58,7 +50,7 @@ bool parse_pass_table_option(
         options.passes = true;
     } else if (arg == "--hours") {
         const std::string text = value();
-        const auto hours = parse_number<double>(text);
+        const auto hours = platform::parse_number<double>(text);
         if (!hours || !(*hours > 0.0) || !(*hours <= LONGEST_PASS_SPAN_HOURS))
             platform::usage_error(
                 "--hours needs a number of hours above 0 and at most 8784 (366 days), not \"" + text
@@ -66,7 +58,7 @@ bool parse_pass_table_option(
         options.hours = hours;
     } else if (arg == "--min-elevation") {
         const std::string text = value();
-        const auto degrees = parse_number<double>(text);
+        const auto degrees = platform::parse_number<double>(text);
         if (!degrees || !(*degrees >= LOWEST_ELEVATION_DEG && *degrees <= HIGHEST_ELEVATION_DEG))
             platform::usage_error(
                 "--min-elevation needs degrees from -90 to 90, not \"" + text + "\"");
@@ -154,14 +146,14 @@ ProgramOptions parse_program_options(const std::vector<std::string>& args)
             options.render_print_folder = args[++i];
         } else if (arg == "--every") {
             const std::string text = value();
-            const auto seconds = parse_number<double>(text);
+            const auto seconds = platform::parse_number<double>(text);
             if (!seconds || !(*seconds > 0.0))
                 platform::usage_error(
                     "--every needs a number of seconds above 0, not \"" + text + "\"");
             options.every_s = seconds;
         } else if (arg == "--count") {
             const std::string text = value();
-            const auto count = parse_number<long>(text);
+            const auto count = platform::parse_number<long>(text);
             if (!count || *count < 1)
                 platform::usage_error(
                     "--count needs a whole number of 1 or more, not \"" + text + "\"");

@@ -4,6 +4,7 @@
 #include "orbit/propagation.h"
 #include "platform/clock.h"
 #include "platform/console.h"
+#include "platform/plain_text.h"
 #include "state/current_satellite.h"
 #include "state/messages.h"
 #include "state/shared_state.h"
@@ -25,14 +26,6 @@ std::string_view trimmed(std::string_view text)
     return text.substr(first, text.find_last_not_of(BLANKS) - first + 1);
 }
 
-bool same_letters(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x))
-            == std::tolower(static_cast<unsigned char>(y));
-    });
-}
-
 void report_refusal(int satellite, const ElementSet& elements, const PassSearch& search)
 {
     const std::string instant = iso8601_utc_text(platform::gmtime(search.refused_at_s));
@@ -51,12 +44,11 @@ std::optional<int> satellite_named(std::string_view text)
 {
     const SatelliteTable& table = state().satellites;
     const std::string_view wanted = trimmed(text);
-    int number = 0;
-    const auto [end, error] = std::from_chars(wanted.data(), wanted.data() + wanted.size(), number);
-    if (!wanted.empty() && error == std::errc() && end == wanted.data() + wanted.size())
-        return number >= 1 && number <= table.count ? std::optional<int>(number) : std::nullopt;
+    if (const auto number = platform::parse_number<int>(wanted))
+        return *number >= 1 && *number <= table.count ? number : std::nullopt;
     for (int n = 1; n <= table.count; ++n)
-        if (same_letters(trimmed(table.elements[static_cast<std::size_t>(n)].name), wanted))
+        if (platform::same_name_ignoring_case(
+                trimmed(table.elements[static_cast<std::size_t>(n)].name), wanted))
             return n;
     return std::nullopt;
 }

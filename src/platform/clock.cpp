@@ -2,6 +2,7 @@
 
 #include "platform/char_writer.h"
 #include "platform/machine_state.h"
+#include "platform/plain_text.h"
 #include "platform/virtual_clock.h"
 
 #include <array>
@@ -69,12 +70,9 @@ constexpr int TM_FIRST_YEAR = 1900;
 std::optional<int> iso_field(std::string_view text, IsoField field)
 {
     const auto digits = text.substr(field.at, field.width);
-    int value = 0;
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    if (error != std::errc() || end != digits.data() + digits.size() || digits[0] == '-'
-        || digits[0] == '+')
+    if (digits.starts_with('-') || digits.starts_with('+'))
         return std::nullopt;
-    return value;
+    return parse_number<int>(digits);
 }
 
 } // namespace

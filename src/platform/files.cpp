@@ -1,5 +1,7 @@
 #include "platform/files.h"
 
+#include "platform/plain_text.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -18,14 +20,6 @@ namespace {
 
 // A file the program makes for the first time: readable by all, written by its owner.
 constexpr mode_t NEW_FILE_MODE = 0644;
-
-bool same_name_ignoring_case(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x))
-            == std::tolower(static_cast<unsigned char>(y));
-    });
-}
 
 // The path a rewrite goes to: the existing file whatever the case of its name, else the name
 // as written.

@@ -1,6 +1,7 @@
 #include "platform/key_script.h"
 
 #include "platform/keyboard.h"
+#include "platform/plain_text.h"
 
 #include <algorithm>
 #include <array>
@@ -52,12 +53,9 @@ std::optional<int> function_key_number(std::string_view name)
 {
     if (name.size() < 2 || name[0] != 'F')
         return std::nullopt;
-    int number = 0;
     const auto digits = name.substr(1);
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
-    if (error != std::errc() || end != digits.data() + digits.size() || digits[0] == '0')
-        return std::nullopt;
-    if (number < 1 || number > FUNCTION_KEY_COUNT)
+    const auto number = parse_number<int>(digits);
+    if (!number || digits[0] == '0' || *number < 1 || *number > FUNCTION_KEY_COUNT)
         return std::nullopt;
     return number;
 }

@@ -5,6 +5,7 @@
 #include "platform/headless_keys.h"
 #include "platform/key_script.h"
 #include "platform/machine_state.h"
+#include "platform/plain_text.h"
 #include "platform/printer_port.h"
 #include "platform/sdl_window.h"
 #include "platform/virtual_clock.h"
@@ -24,15 +25,6 @@ constexpr int MAX_WINDOW_SCALE = 16;
 
 // The script parsed with the command line, waiting for start_machine.
 KeyScript pending_script;
-
-std::optional<int> parse_whole_number(std::string_view text)
-{
-    int value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size())
-        return std::nullopt;
-    return value;
-}
 
 bool is_machine_option(std::string_view name)
 {
@@ -95,7 +87,7 @@ ParsedCommandLine parse_machine_options(int argc, char** argv)
             options.headless = true;
         } else if (arg == "--scale") {
             const std::string text = value();
-            const auto scale = parse_whole_number(text);
+            const auto scale = parse_number<int>(text);
             if (!scale || *scale < 1 || *scale > MAX_WINDOW_SCALE)
                 usage_error("--scale needs a whole number from 1 to 16, not \"" + text + "\"");
             options.window_scale = *scale;
