@@ -225,29 +225,38 @@ void restore_marker_background_at(std::int16_t x, std::int16_t y)
         restore_box(view.background, x, y);
 }
 
-void draw_marker()
+void draw_marker_in(const MarkerStyle& style)
 {
     const SharedState& s = state();
     const int i = s.satellites.current;
     const SatelliteView& view = view_of(i);
     if (!view.placed)
         return;
-    const bool selected = i == s.satellites.selected;
     const int rim = view.northbound == 1 ? NORTHBOUND_RIM_COLOR : SOUTHBOUND_RIM_COLOR;
     const int x = s.map.origin_x + view.px;
     const int y = s.map.origin_y + view.py;
 
     setcolor(rim);
     circle(x, y, MARKER_RADIUS_PX);
-    setfillstyle(SOLID_FILL, selected ? SELECTED_FILL_COLOR : OTHER_FILL_COLOR);
-    floodfill(x + FILL_SEED_DX, y + FILL_SEED_DY, rim);
+    setfillstyle(SOLID_FILL, style.fill_color);
+    floodfill(x + style.seed_dx, y + style.seed_dy, rim);
 
     char number[8];
     std::snprintf(number, sizeof number, "%2d", i);
     settextstyle(SMALL_FONT, HORIZ_DIR, MARKER_NUMBER_SIZE);
     settextjustify(CENTER_TEXT, CENTER_TEXT);
-    setcolor(selected ? SELECTED_NUMBER_COLOR : OTHER_NUMBER_COLOR);
+    setcolor(style.number_color);
     outtextxy(x, y, number);
+}
+
+void draw_marker()
+{
+    const SharedState& s = state();
+    if (!view_of(s.satellites.current).placed)
+        return;
+    const bool selected = s.satellites.current == s.satellites.selected;
+    draw_marker_in({ selected ? SELECTED_FILL_COLOR : OTHER_FILL_COLOR,
+        selected ? SELECTED_NUMBER_COLOR : OTHER_NUMBER_COLOR, FILL_SEED_DX, FILL_SEED_DY });
     set_tick_style();
 }
 

@@ -24,6 +24,16 @@ void draw_position_ticks();
 void erase_position_ticks();
 void save_marker_background();
 void draw_marker();
+// How a marker is filled and numbered, and where its flood fill starts (from the centre).
+struct MarkerStyle {
+    int fill_color;
+    int number_color;
+    int seed_dx;
+    int seed_dy;
+};
+// Satellite current's marker in the style: the rim follows the direction of motion. A satellite
+// the model has never placed has none. The text is left in the marker number's style.
+void draw_marker_in(const MarkerStyle& style);
 void restore_marker_background();
 // Puts satellite current's saved block back at the marker box around the window offset (x, y),
 // where it was saved.

@@ -82,30 +82,6 @@ void change_step(int change_s)
     show_step_indicator(INDICATOR_COLOR);
 }
 
-// Satellite j's marker as the stepping cycle draws it: the rim follows the direction, the fill
-// is black and the number yellow for every satellite, and the fill starts at the centre. A
-// satellite the model has never placed has no marker.
-void draw_stepping_marker(int satellite)
-{
-    const SharedState& s = state();
-    const SatelliteView& view = view_of(satellite);
-    if (!view.placed)
-        return;
-    const int rim = view.northbound == 1 ? NORTHBOUND_RIM_COLOR : SOUTHBOUND_RIM_COLOR;
-    const int x = s.map.origin_x + view.px;
-    const int y = s.map.origin_y + view.py;
-    setcolor(rim);
-    circle(x, y, MARKER_RADIUS_PX);
-    setfillstyle(SOLID_FILL, STEPPING_FILL_COLOR);
-    floodfill(x, y, rim);
-    char number[8];
-    std::snprintf(number, sizeof number, "%2d", satellite);
-    settextstyle(SMALL_FONT, HORIZ_DIR, MARKER_NUMBER_SIZE);
-    settextjustify(CENTER_TEXT, CENTER_TEXT);
-    setcolor(STEPPING_NUMBER_COLOR);
-    outtextxy(x, y, number);
-}
-
 void compute_current(std::int16_t satellite)
 {
     SatelliteTable& table = state().satellites;
@@ -264,7 +240,10 @@ void step_satellite()
             compute_current(j);
             save_marker_background();
         });
-        for_each_satellite([](std::int16_t j) { draw_stepping_marker(j); });
+        // Black fill and a yellow number for every satellite, the fill from the centre.
+        for_each_satellite([](std::int16_t) {
+            draw_marker_in({ STEPPING_FILL_COLOR, STEPPING_NUMBER_COLOR, 0, 0 });
+        });
         table.current = 1;
     } else {
         plot_satellite(0);
