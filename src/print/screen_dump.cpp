@@ -48,11 +48,12 @@ class ActivePage {
 public:
     ActivePage()
     {
-        getviewsettings(&viewport_);
+        viewporttype viewport {};
+        getviewsettings(&viewport);
         width_ = getmaxx() + 1;
         pixels_.resize(imagesize(0, 0, getmaxx(), getmaxy()));
-        getimage(-viewport_.left, -viewport_.top, getmaxx() - viewport_.left,
-            getmaxy() - viewport_.top, pixels_.data());
+        getimage(-viewport.left, -viewport.top, getmaxx() - viewport.left, getmaxy() - viewport.top,
+            pixels_.data());
     }
 
     int color(int x, int y) const
@@ -62,7 +63,6 @@ public:
 
 private:
     static constexpr std::size_t IMAGE_HEADER = 4;
-    viewporttype viewport_ {};
     int width_ = 0;
     std::vector<std::uint8_t> pixels_;
 };
@@ -141,18 +141,17 @@ bool send_dump()
     bool stopped_by_key = false;
     for (int x = state().screen.max_x; x >= STRIP_WIDTH_PX - 1; x -= STRIP_WIDTH_PX) {
         if (kbhit() != 0) {
-            if (!send(SPACING_ONE_SIXTH_INCH))
-                return false;
-            // Only one byte: a function key's scan code stays waiting for the caller.
-            getch();
             stopped_by_key = true;
             break;
         }
         if (!send(strip_of(page, x)) || !send_byte(CARRIAGE_RETURN) || !send_byte(LINE_FEED))
             return false;
     }
-    if (!stopped_by_key && !send(SPACING_ONE_SIXTH_INCH))
+    if (!send(SPACING_ONE_SIXTH_INCH))
         return false;
+    // Only one byte of the key: a function key's scan code stays waiting for the caller.
+    if (stopped_by_key)
+        getch();
     return send_byte(FORM_FEED);
 }
 
