@@ -76,7 +76,9 @@ std::variant<PrinterChannel, std::string> open_destination(Port& p)
 }
 
 // Closes the channel and names how a command ended; true when all went well.
-bool close_job_channel(Port& p)
+// Closes the job's channel; the emulated printer then prints the job when it was sent whole
+// and delivered, and drops it otherwise.
+void close_job_channel(Port& p, bool sent_whole)
 {
     const ChannelEnd end = close_channel(p.channel, p.destination.stall_limit_ms);
     const std::string name = destination_name(p.destination);
@@ -85,7 +87,12 @@ bool close_job_channel(Port& p)
     if (end.command_failure)
         std::fprintf(stderr, COMMAND_FAILED_MESSAGE, p.destination.target.c_str(),
             end.command_failure->c_str());
-    return !end.close_error && !end.command_failure;
+    if (p.destination.kind != PrinterDestinationKind::EMULATED_PRINTER)
+        return;
+    if (sent_whole && !end.close_error && !end.command_failure)
+        finish_emulated_job(p.emulated);
+    else
+        abandon_emulated_job(p.emulated);
 }
 
 void fail_job(Port& p, const std::string& reason)
@@ -98,9 +105,7 @@ void fail_job(Port& p, const std::string& reason)
         else
             std::fprintf(stderr, TAKEN_BACK_MESSAGE, name.c_str());
     }
-    close_job_channel(p);
-    if (p.destination.kind == PrinterDestinationKind::EMULATED_PRINTER)
-        abandon_emulated_job(p.emulated);
+    close_job_channel(p, false);
     p.pending.clear();
     p.job_failed = true;
 }
@@ -196,15 +201,8 @@ void printer_end_job()
     Port& p = port();
     if (!p.job_started)
         return;
-    if (!p.job_failed && flush_pending(p)) {
-        const bool delivered = close_job_channel(p);
-        if (p.destination.kind == PrinterDestinationKind::EMULATED_PRINTER) {
-            if (delivered)
-                finish_emulated_job(p.emulated);
-            else
-                abandon_emulated_job(p.emulated);
-        }
-    }
+    if (!p.job_failed && flush_pending(p))
+        close_job_channel(p, true);
     reset_job(p);
 }
 
