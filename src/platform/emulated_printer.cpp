@@ -14,6 +14,22 @@ constexpr int FOLDER_MODE = 0755;
 constexpr const char* NOT_A_FILE_REASON = "not a plain file";
 constexpr const char* UNREADABLE_MESSAGE = "tarvik: cannot read %s back to render its pages: %s\n";
 
+// The printer folder's stream from the byte at offset, or nothing; errno then says why, after
+// the file is closed as well.
+std::optional<std::string> read_stream_from(const EmulatedPrinter& printer, std::size_t offset)
+{
+    std::optional<std::string> bytes;
+    int error = 0;
+    {
+        const FileDescriptor file(
+            ::openat(printer.folder.get(), PRINTER_STREAM_FILE, O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+        bytes = file.is_open() ? read_from_offset(file.get(), offset) : std::nullopt;
+        error = errno;
+    }
+    errno = error;
+    return bytes;
+}
+
 } // namespace
 
 std::string emulated_printer_stream_path()
@@ -42,9 +58,7 @@ std::variant<PrinterChannel, std::string> start_emulated_job(EmulatedPrinter& pr
         return std::string(NOT_A_FILE_REASON);
     }
     if (printer.indexed_bytes != channel->job_start_bytes) {
-        const FileDescriptor reading(
-            ::openat(printer.folder.get(), PRINTER_STREAM_FILE, O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
-        const auto stream = reading.is_open() ? read_from_offset(reading.get(), 0) : std::nullopt;
+        const auto stream = read_stream_from(printer, 0);
         printer.index = stream ? index_pages(*stream) : PageIndex {};
         printer.indexed_bytes = stream
             ? std::optional<std::int64_t>(static_cast<std::int64_t>(stream->size()))
@@ -55,11 +69,8 @@ std::variant<PrinterChannel, std::string> start_emulated_job(EmulatedPrinter& pr
 
 void finish_emulated_job(EmulatedPrinter& printer)
 {
-    const FileDescriptor stream_file(
-        ::openat(printer.folder.get(), PRINTER_STREAM_FILE, O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
     const std::size_t tail_offset = printer.index.starts.back().offset;
-    const auto tail
-        = stream_file.is_open() ? read_from_offset(stream_file.get(), tail_offset) : std::nullopt;
+    const auto tail = read_stream_from(printer, tail_offset);
     if (tail) {
         const auto pages
             = render_open_pages(*tail, printer.index, { printer.folder.get(), PRINTER_FOLDER });
