@@ -2,6 +2,7 @@
 
 #include "map/map_window.h"
 #include "map/satellite_view.h"
+#include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/pacing.h"
@@ -12,7 +13,6 @@
 #include "state/time_base.h"
 
 #include <cassert>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -38,7 +38,6 @@ constexpr int KEY_SHOW_POSITIONS = platform::SCAN_F5;
 // The mode's own values, kept while it runs.
 struct SteppingRun {
     std::int16_t step_seconds = 0; // added to now at every stepping cycle, a multiple of 60
-    std::string step_text; // the indicator's text for step_seconds
     std::int16_t show_index = 0; // the satellite show positions reached last
     std::int64_t cycle_end_ms = 0; // when the stepping cycle under way takes its markers away
 };
@@ -62,13 +61,6 @@ void remove_every_marker()
     for_each_satellite([](std::int16_t) { restore_marker_background(); });
 }
 
-void update_step_text()
-{
-    char text[16];
-    std::snprintf(text, sizeof text, "%4d min", stepping().step_seconds / SECONDS_PER_MINUTE);
-    stepping().step_text = text;
-}
-
 // A change that would carry the step outside 16 bits' worth of whole minutes leaves it as it
 // is; the indicator then still shows the step in force.
 void change_step(int change_s)
@@ -78,7 +70,6 @@ void change_step(int change_s)
     const int stepped = run.step_seconds + change_s;
     if (std::abs(stepped) <= STEP_LIMIT_S)
         run.step_seconds = static_cast<std::int16_t>(stepped);
-    update_step_text();
     show_step_indicator(INDICATOR_COLOR);
 }
 
@@ -107,7 +98,6 @@ void enter()
     read_clock();
     s.preview_track.step_count = 0;
     draw_legend(LEGEND_TIME_STEPPING);
-    update_step_text();
     show_step_indicator(INDICATOR_COLOR);
 }
 
@@ -158,7 +148,6 @@ void show_positions()
         return;
     show_step_indicator(ERASE_COLOR);
     run.step_seconds = 0;
-    update_step_text();
     show_step_indicator(INDICATOR_COLOR);
     table.selected = run.show_index;
     draw_satellite_list();
@@ -268,7 +257,9 @@ void show_step_indicator(std::int16_t color)
     setcolor(color);
     settextstyle(SMALL_FONT, HORIZ_DIR, INDICATOR_TEXT_SIZE);
     settextjustify(LEFT_TEXT, TOP_TEXT);
-    outtextxy(STEP_INDICATOR_X, STEP_INDICATOR_Y, stepping().step_text.c_str());
+    const std::string text
+        = platform::formatted_text("%4d min", stepping().step_seconds / SECONDS_PER_MINUTE);
+    outtextxy(STEP_INDICATOR_X, STEP_INDICATOR_Y, text.c_str());
 }
 
 void run_time_stepping()
