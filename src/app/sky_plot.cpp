@@ -97,6 +97,14 @@ double radius_px(double elevation_deg)
     return HORIZON_RADIUS_PX * (RIGHT_ANGLE_DEG - elevation_deg) / RIGHT_ANGLE_DEG;
 }
 
+// The point at the azimuth, the radius from the plot's centre (north up, east to the right).
+SkyPoint point_at_radius(double azimuth_deg, double radius)
+{
+    const double az = azimuth_deg * RAD_PER_DEG;
+    return { rounded(SKY_CENTRE_X + radius * std::sin(az)),
+        rounded(SKY_CENTRE_Y - radius * std::cos(az)) };
+}
+
 void write_text(int x, int y, int color, int size, const std::string& text)
 {
     setcolor(color);
@@ -161,9 +169,7 @@ void draw_horizon_and_rings(std::vector<Taken>& taken)
     settextjustify(CENTER_TEXT, CENTER_TEXT);
     const double letter_radius = HORIZON_RADIUS_PX + FRAME_BAND_PX + CARDINAL_GAP_PX;
     for (const Cardinal& c : CARDINALS) {
-        const SkyPoint p { rounded(SKY_CENTRE_X
-                               + letter_radius * std::sin(c.azimuth_deg * RAD_PER_DEG)),
-            rounded(SKY_CENTRE_Y - letter_radius * std::cos(c.azimuth_deg * RAD_PER_DEG)) };
+        const SkyPoint p = point_at_radius(c.azimuth_deg, letter_radius);
         write_text(p.x, p.y, LABEL_COLOR, CARDINAL_SIZE, c.letter);
         taken.push_back(box_around(p, textheight(c.letter) / 2 + 1));
     }
@@ -362,9 +368,7 @@ void start_screen_once()
 
 SkyPoint sky_point(double azimuth_deg, double elevation_deg)
 {
-    const double r = radius_px(elevation_deg);
-    const double az = azimuth_deg * RAD_PER_DEG;
-    return { rounded(SKY_CENTRE_X + r * std::sin(az)), rounded(SKY_CENTRE_Y - r * std::cos(az)) };
+    return point_at_radius(azimuth_deg, radius_px(elevation_deg));
 }
 
 int tick_minutes(std::int64_t aos_s, std::int64_t los_s)
