@@ -1,9 +1,9 @@
 #include "print/screen_dump.h"
 
-#include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/printer_port.h"
+#include "print/band_message.h"
 #include "state/shared_state.h"
 
 #include <array>
@@ -30,13 +30,7 @@ constexpr std::int16_t MODE_640X480 = 2;
 constexpr int PAPER_COLOR_BLACK = 0;
 constexpr int PAPER_COLOR_BLUE = 1;
 
-constexpr int MESSAGE_BAND_BOTTOM = 20;
-constexpr int MESSAGE_X = 10;
-constexpr int MESSAGE_Y = 5;
-constexpr int MESSAGE_COLOR = 12;
-constexpr int MESSAGE_SIZE = 5;
-constexpr unsigned MESSAGE_SHOWN_MS = 2000;
-constexpr const char* TWO_BEEPS = "\a\a";
+constexpr int TWO_BEEPS = 2;
 
 bool prints_as_dot(int color)
 {
@@ -106,27 +100,7 @@ void report_printer_stopped()
 {
     std::fprintf(stderr, "tarvik: %s\n", std::string(PRINTER_STOPPED_MESSAGE).c_str());
     std::fflush(stderr);
-    viewporttype viewport {};
-    getviewsettings(&viewport);
-    setviewport(0, 0, getmaxx(), getmaxy(), 1);
-    std::vector<std::uint8_t> band(imagesize(0, 0, getmaxx(), MESSAGE_BAND_BOTTOM));
-    getimage(0, 0, getmaxx(), MESSAGE_BAND_BOTTOM, band.data());
-    const int color = getcolor();
-    const int right = getmaxx();
-    const std::array<int, 10> band_shape { 0, 0, right, 0, right, MESSAGE_BAND_BOTTOM, 0,
-        MESSAGE_BAND_BOTTOM, 0, 0 };
-    setcolor(0);
-    setfillstyle(SOLID_FILL, 0);
-    fillpoly(static_cast<int>(band_shape.size() / 2), band_shape.data());
-    setcolor(MESSAGE_COLOR);
-    settextstyle(SMALL_FONT, HORIZ_DIR, MESSAGE_SIZE);
-    settextjustify(LEFT_TEXT, TOP_TEXT);
-    outtextxy(MESSAGE_X, MESSAGE_Y, std::string(PRINTER_STOPPED_MESSAGE).c_str());
-    platform::console_write(TWO_BEEPS);
-    delay(MESSAGE_SHOWN_MS);
-    putimage(0, 0, band.data(), COPY_PUT);
-    setcolor(color);
-    setviewport(viewport.left, viewport.top, viewport.right, viewport.bottom, viewport.clip);
+    show_band_message(PRINTER_STOPPED_MESSAGE, TWO_BEEPS);
 }
 
 // The dump's bytes in order; false as soon as the printer refuses one.
