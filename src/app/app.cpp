@@ -5,6 +5,7 @@
 #include "app/main_loop.h"
 #include "app/pass_table.h"
 #include "app/positions_table.h"
+#include "platform/files.h"
 #include "platform/machine.h"
 #include "platform/printed_pages.h"
 #include "state/messages.h"
@@ -20,6 +21,7 @@ constexpr int EXIT_STATUS_RENDER_FAILED = 2;
 
 int run_tarvik(int argc, char** argv)
 {
+    platform::prepare_file_writing();
     const CommandLine command_line = parse_command_line(argc, argv);
     state().first_argument = command_line.program.first_argument;
     if (command_line.program.render_print_stream) {

@@ -32,6 +32,9 @@ public:
     int get() const { return fd_; }
     bool is_open() const { return fd_ >= 0; }
 
+    // Gives the descriptor up unclosed, to a new owner (a stream made on it).
+    int release() { return std::exchange(fd_, -1); }
+
     // Closes the descriptor; the result of close (0, or -1 with errno set).
     int reset()
     {

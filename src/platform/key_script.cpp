@@ -48,6 +48,21 @@ constexpr std::array<NamedKey, 13> NAMED_KEYS = { {
     { "Bksp", false, KEY_BACKSPACE },
 } };
 
+// The path is relative and no part of it is "..": a snap cannot land outside the working
+// directory, whatever the script says.
+bool stays_in_working_directory(std::string_view path)
+{
+    if (path.starts_with('/'))
+        return false;
+    for (std::size_t start = 0; start <= path.size();) {
+        const std::size_t slash = std::min(path.find('/', start), path.size());
+        if (path.substr(start, slash - start) == "..")
+            return false;
+        start = slash + 1;
+    }
+    return true;
+}
+
 // "F1".."F10" after an optional prefix: the function key number, or nothing.
 std::optional<int> function_key_number(std::string_view name)
 {
@@ -182,6 +197,8 @@ private:
                 snap.kind = ScriptItemKind::SNAP_TEXT;
             else
                 return fail("snap: needs a file name ending in .png or .txt");
+            if (!stays_in_working_directory(path))
+                return fail("snap: names a file in the working directory or a folder below it");
             script_.items.push_back(std::move(snap));
             return std::nullopt;
         }

@@ -9,6 +9,8 @@
 //   wait:SECONDS    the items after it come that many seconds later (a decimal number)
 //   snap:NAME.png   save the visual page as a PNG
 //   snap:NAME.txt   save the 80x25 text screen as text lines
+// Snap names are relative to the working directory; an absolute one, or one with a ".." part,
+// is refused as a bad item.
 
 #include <cstdint>
 #include <string>

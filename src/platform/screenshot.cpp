@@ -1,5 +1,6 @@
 #include "platform/screenshot.h"
 
+#include "platform/files.h"
 #include "platform/framebuffer.h"
 #include "platform/palette.h"
 #include "platform/png_file.h"
@@ -12,16 +13,16 @@ namespace platform {
 bool save_png(const std::string& path)
 {
     const Framebuffer& fb = framebuffer();
-    std::FILE* out = std::fopen(path.c_str(), "wb");
-    if (!out)
+    // Made afresh and renamed into place when whole: never written through a link at the
+    // name, and an old picture is kept when the new one cannot be written.
+    std::optional<FileRewrite> rewrite = start_rewrite(path);
+    if (!rewrite)
         return false;
     const PalettePicture picture { fb.width, fb.height,
         fb.pages[static_cast<std::size_t>(fb.visual_page)].data(), EGA_PALETTE };
-    const bool written = write_palette_png(out, picture);
-    if (std::fclose(out) == 0 && written)
-        return true;
-    std::remove(path.c_str());
-    return false;
+    if (!write_palette_png(rewrite->stream(), picture))
+        return false;
+    return rewrite->finish();
 }
 
 } // namespace platform

@@ -1,6 +1,5 @@
 #include "predict/pass_file.h"
 
-#include "platform/files.h"
 #include "platform/text_mode.h"
 #include "predict/pass_listing.h"
 
@@ -27,10 +26,13 @@ bool open_pass_file(const std::string& name)
     PassFile& file = pass_file();
     close_pass_file();
     file.pass_file_name = name;
-    file.stream = platform::create_file(name);
-    file.file_ok = file.stream != nullptr;
+    // In place when no new file can be made: the folder may take changes to its files only.
+    file.rewrite = platform::start_rewrite(
+        name, platform::LinkAtTarget::REPLACE, platform::WhenNoNewFile::WRITE_IN_PLACE);
+    file.file_ok = file.rewrite.has_value();
+    file.listing_failed = !file.file_ok;
     if (file.file_ok) {
-        write_text(file.stream, PASS_HEADING);
+        write_text(file.rewrite->stream(), PASS_HEADING);
         write_pass_line(PASS_UNDERLINE);
     }
     return file.file_ok;
@@ -38,18 +40,21 @@ bool open_pass_file(const std::string& name)
 
 void write_pass_line(std::string_view line)
 {
-    std::FILE* stream = pass_file().stream;
-    if (stream == nullptr)
+    PassFile& file = pass_file();
+    if (!file.rewrite)
         return;
-    write_text(stream, LINE_END);
-    write_text(stream, line);
+    write_text(file.rewrite->stream(), LINE_END);
+    write_text(file.rewrite->stream(), line);
 }
 
-void close_pass_file()
+bool close_pass_file()
 {
     PassFile& file = pass_file();
-    if (file.stream != nullptr)
-        std::fclose(file.stream);
-    file.stream = nullptr;
     file.file_ok = false;
+    if (!file.rewrite)
+        return true;
+    const bool whole = file.rewrite->finish();
+    file.rewrite.reset();
+    file.listing_failed = !whole;
+    return whole;
 }

@@ -122,7 +122,8 @@ void view_pass_file()
 {
     PassFileView& view = pass_file_view();
     const std::string& name = pass_file().pass_file_name;
-    view.file = platform::open_for_reading(name);
+    // After a run whose listing failed, a file of that name is an older run's: not shown.
+    view.file = pass_file().listing_failed ? nullptr : platform::open_for_reading(name);
     if (view.file == nullptr) {
         report_unreadable(name);
         return;

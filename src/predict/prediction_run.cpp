@@ -153,7 +153,9 @@ void end_run()
     draw_clock(ERASE_COLOR);
     draw_legend(LEGEND_MAIN);
     s.display_mode = MODE_PREVIEW_DONE;
-    close_pass_file();
+    if (!close_pass_file())
+        show_message_and_wait(
+            platform::formatted_text(PASS_FILE_WRITE_FAILED, pass_file().pass_file_name.c_str()));
 }
 
 void flash_step_time()

@@ -21,6 +21,9 @@ inline constexpr double PREVIEW_ORBITS = 14.0;
 // Shown when the PassFile cannot be created (printf format, the file name); a key is then
 // waited for and the run goes on without a listing or windows.
 inline constexpr const char* PASS_FILE_OPEN_FAILED = "**  Could not open %12s **";
+// Shown at the run's end when the listing could not be written whole (a full disk, a file-size
+// limit); the old file of that name is left as it was and a key is waited for.
+inline constexpr const char* PASS_FILE_WRITE_FAILED = "**  Could not write %12s **";
 
 // One run for satellite selected, until Esc (or, for F4, the orbits are done): legend 4, the
 // PassFile created, the steps, then a beep and legend 1. DisplayMode is MODE_PREVIEW during the

@@ -90,7 +90,9 @@ std::string_view missing_set_note(SetSearch result)
 
 bool write_element_file(std::string_view bytes)
 {
-    return platform::replace_file(ELEMENT_FILE_WRITE_NAME, bytes);
+    // A tarv.dat that is the user's own link to a shared catalogue keeps pointing to it.
+    return platform::replace_file(
+        ELEMENT_FILE_WRITE_NAME, bytes, platform::LinkAtTarget::FOLLOW_OWN);
 }
 
 void run_element_update()

@@ -114,11 +114,11 @@ bool write_by_replacing(const char* name, const char* bytes)
 
 bool write_by_creating(const char* name, const char* bytes)
 {
-    std::FILE* stream = platform::create_file(name);
-    if (stream == nullptr)
+    auto rewrite = platform::start_rewrite(name);
+    if (!rewrite)
         return false;
-    std::fputs(bytes, stream);
-    return std::fclose(stream) == 0;
+    std::fputs(bytes, rewrite->stream());
+    return rewrite->finish();
 }
 
 TEST_F(FilesTest, BothWaysOfWritingKeepTheOldFilesPermissions)
@@ -183,14 +183,20 @@ TEST_F(FilesTest, MakesMissingDirectoriesAndRefusesWhereAFileStands)
     EXPECT_EQ(dir.read("taken"), "a file");
 }
 
-// What the stream of a created file holds once closed.
-std::string written_through(std::FILE* stream, const std::string& bytes)
+// What a rewrite holds once finished.
+std::string written_through(platform::FileRewrite& rewrite, const std::string& bytes)
 {
-    std::fwrite(bytes.data(), 1, bytes.size(), stream);
-    return std::fclose(stream) == 0 ? bytes : std::string("(close failed)");
+    std::fwrite(bytes.data(), 1, bytes.size(), rewrite.stream());
+    return rewrite.finish() ? bytes : std::string("(finish failed)");
 }
 
-TEST_F(FilesTest, CreateEmptiesTheFileOfAnyCaseAndWritesAsItGoes)
+std::ptrdiff_t files_in(const std::filesystem::path& folder)
+{
+    return std::distance(
+        std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator());
+}
+
+TEST_F(FilesTest, ARewriteKeepsTheOldFileOfAnyCaseUntilItIsWhole)
 {
     namespace fs = std::filesystem;
     struct Case {
@@ -201,51 +207,63 @@ TEST_F(FilesTest, CreateEmptiesTheFileOfAnyCaseAndWritesAsItGoes)
     };
     const std::array<Case, 3> cases = { {
         { "a new file gets the name as written", "", "AO-7.win", "AO-7.win" },
-        { "the same name is emptied first", "ISS.win", "ISS.win", "ISS.win" },
+        { "the same name is replaced", "ISS.win", "ISS.win", "ISS.win" },
         { "a name differing in case is the same file", "iss.WIN", "ISS.win", "iss.WIN" },
     } };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
+        const std::string old = *c.existing != '\0' ? "an old and much longer listing" : "";
         if (*c.existing != '\0')
-            dir.write(c.existing, "an old and much longer listing");
-        std::FILE* stream = platform::create_file(c.created);
-        ASSERT_NE(stream, nullptr);
-        EXPECT_EQ(dir.read(c.lands_in), "") << "emptied at once, before anything is written";
-        std::fputs("line 0", stream);
-        std::fflush(stream);
-        EXPECT_EQ(dir.read(c.lands_in), "line 0") << "readable while it is written";
-        EXPECT_EQ(written_through(stream, "\r\nline 1"), "\r\nline 1");
+            dir.write(c.existing, old);
+        auto rewrite = platform::start_rewrite(c.created);
+        ASSERT_TRUE(rewrite.has_value());
+        EXPECT_FALSE(rewrite->in_place());
+        std::fputs("line 0", rewrite->stream());
+        std::fflush(rewrite->stream());
+        EXPECT_EQ(dir.read(c.lands_in), old) << "the old file stays until the new one is whole";
+        EXPECT_EQ(written_through(*rewrite, "\r\nline 1"), "\r\nline 1");
         EXPECT_EQ(dir.read(c.lands_in), "line 0\r\nline 1");
-        EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1)
-            << "one file, no temporary one left";
+        EXPECT_EQ(files_in(dir.path()), 1) << "one file, no temporary one left";
         fs::remove(dir.path() / c.lands_in);
     }
 }
 
-TEST_F(FilesTest, CreateNeverWritesThroughAPlantedLink)
+TEST_F(FilesTest, ADroppedRewriteChangesNothingAndLeavesNoTemporaryFile)
+{
+    dir.write("ISS.win", "old listing");
+    {
+        auto rewrite = platform::start_rewrite("ISS.win");
+        ASSERT_TRUE(rewrite.has_value());
+        std::fputs("half a listing", rewrite->stream());
+        EXPECT_EQ(files_in(dir.path()), 2) << "the new one is written aside";
+    }
+    EXPECT_EQ(dir.read("ISS.win"), "old listing");
+    EXPECT_EQ(files_in(dir.path()), 1);
+}
+
+TEST_F(FilesTest, ARewriteNeverWritesThroughAPlantedLink)
 {
     namespace fs = std::filesystem;
     dir.write("victim.txt", "keep me");
     fs::create_symlink(dir.path() / "victim.txt", dir.path() / "ISS.win");
-    std::FILE* stream = platform::create_file("ISS.win");
-    ASSERT_NE(stream, nullptr);
-    written_through(stream, "listing");
+    auto rewrite = platform::start_rewrite("ISS.win");
+    ASSERT_TRUE(rewrite.has_value());
+    written_through(*rewrite, "listing");
     EXPECT_EQ(dir.read("victim.txt"), "keep me");
     EXPECT_FALSE(fs::is_symlink(dir.path() / "ISS.win")) << "the link is replaced, not followed";
     EXPECT_EQ(dir.read("ISS.win"), "listing");
 }
 
-TEST_F(FilesTest, AFailedCreateChangesNothing)
+TEST_F(FilesTest, AFailedRewriteChangesNothing)
 {
     namespace fs = std::filesystem;
     // A folder in the file's place cannot be replaced by a file.
     fs::create_directory(dir.path() / "taken.win");
     dir.write("taken.win/inside", "kept");
-    EXPECT_EQ(platform::create_file("taken.win"), nullptr);
+    EXPECT_FALSE(platform::start_rewrite("taken.win").has_value());
     EXPECT_EQ(dir.read("taken.win/inside"), "kept");
-    EXPECT_EQ(platform::create_file("no-such-folder/x.win"), nullptr);
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1)
-        << "the folder alone; no temporary file left behind";
+    EXPECT_FALSE(platform::start_rewrite("no-such-folder/x.win").has_value());
+    EXPECT_EQ(files_in(dir.path()), 1) << "the folder alone; no temporary file left behind";
 }
 
 } // namespace
