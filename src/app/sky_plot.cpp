@@ -426,6 +426,8 @@ bool write_sky_plots(const std::vector<SatellitePass>& passes, const std::string
         write_message(platform::formatted_text(SKY_PLOT_DIRECTORY_MESSAGE, directory.c_str()));
         return false;
     }
+    // The folder is written now: pictures a killed run left half made there go first.
+    platform::remove_dead_temporaries(directory);
     start_screen_once();
     bool all_written = true;
     std::set<std::string> taken;

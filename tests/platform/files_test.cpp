@@ -1,5 +1,6 @@
 #include "platform/files.h"
 #include "support/temp_dir.h"
+#include "support/unreplaceable_file.h"
 
 #include <array>
 #include <csignal>
@@ -264,6 +265,122 @@ TEST_F(FilesTest, AFailedRewriteChangesNothing)
     EXPECT_EQ(dir.read("taken.win/inside"), "kept");
     EXPECT_FALSE(platform::start_rewrite("no-such-folder/x.win").has_value());
     EXPECT_EQ(files_in(dir.path()), 1) << "the folder alone; no temporary file left behind";
+}
+
+// A file-size limit for the scope of a test: writes past it fail with EFBIG.
+class ScopedFileSizeLimit {
+public:
+    explicit ScopedFileSizeLimit(rlim_t bytes)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &saved_);
+        old_handler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit small = saved_;
+        small.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &small);
+    }
+    ~ScopedFileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, old_handler_);
+    }
+    ScopedFileSizeLimit(const ScopedFileSizeLimit&) = delete;
+    ScopedFileSizeLimit& operator=(const ScopedFileSizeLimit&) = delete;
+
+private:
+    rlimit saved_ {};
+    void (*old_handler_)(int) = nullptr;
+};
+
+TEST_F(FilesTest, WhereTheFolderTakesNoNewFileTheExistingFileIsWrittenInPlace)
+{
+    namespace fs = std::filesystem;
+    using platform::LinkAtTarget;
+    using platform::WhenNoNewFile;
+    dir.write("ISS.win", "old listing");
+    dir.write("victim.txt", "keep me");
+    fs::create_symlink(dir.path() / "victim.txt", dir.path() / "link.win");
+    const UnreplaceableFile folder(dir.path());
+    if (!folder.works())
+        GTEST_SKIP() << UnreplaceableFile::SKIP_REASON;
+    EXPECT_FALSE(platform::start_rewrite("ISS.win").has_value()) << "not unless asked for";
+    EXPECT_FALSE(
+        platform::start_rewrite("new.win", LinkAtTarget::REPLACE, WhenNoNewFile::WRITE_IN_PLACE))
+        << "no file to write in place";
+    EXPECT_FALSE(
+        platform::start_rewrite("link.win", LinkAtTarget::REPLACE, WhenNoNewFile::WRITE_IN_PLACE))
+        << "never through a link";
+    {
+        auto dropped = platform::start_rewrite(
+            "iss.WIN", LinkAtTarget::REPLACE, WhenNoNewFile::WRITE_IN_PLACE);
+        ASSERT_TRUE(dropped.has_value());
+        std::fputs("half", dropped->stream());
+    }
+    EXPECT_EQ(dir.read("ISS.win"), "old listing") << "a dropped rewrite puts the old content back";
+    {
+        auto rewrite = platform::start_rewrite(
+            "ISS.win", LinkAtTarget::REPLACE, WhenNoNewFile::WRITE_IN_PLACE);
+        ASSERT_TRUE(rewrite.has_value());
+        const ScopedFileSizeLimit limit(32);
+        std::fputs(std::string(4096, 'n').c_str(), rewrite->stream());
+        EXPECT_FALSE(rewrite->finish());
+    }
+    EXPECT_EQ(dir.read("ISS.win"), "old listing") << "a failed rewrite puts the old content back";
+    auto rewrite
+        = platform::start_rewrite("ISS.win", LinkAtTarget::REPLACE, WhenNoNewFile::WRITE_IN_PLACE);
+    ASSERT_TRUE(rewrite.has_value());
+    EXPECT_TRUE(rewrite->in_place());
+    EXPECT_EQ(written_through(*rewrite, "new"), "new");
+    EXPECT_EQ(dir.read("ISS.win"), "new");
+    EXPECT_EQ(dir.read("victim.txt"), "keep me");
+}
+
+TEST_F(FilesTest, OnlyTheUsersOwnLinksInAFolderOfTheirsAreFollowed)
+{
+    namespace fs = std::filesystem;
+    using platform::LinkAtTarget;
+    fs::create_directory(dir.path() / "shared");
+    fs::create_directory(dir.path() / "open");
+    fs::permissions(dir.path() / "open", fs::perms::all);
+    struct Case {
+        const char* why;
+        const char* link_to; // from the working directory's "nest.dat"
+        const char* also_link; // a second link on the way ("" for none): its path, then where to
+        const char* also_to;
+        const char* lands_in; // the file that holds the new bytes ("" when nothing changes)
+        std::ptrdiff_t shared_files; // in shared/ afterwards: no temporary one among them
+    };
+    const std::array<Case, 5> cases { {
+        { "a link into a folder of the user's", "shared/station", "", "", "shared/station", 1 },
+        { "a link to no file yet makes it there", "shared/new", "", "", "shared/new", 2 },
+        { "a chain of the user's links, to its end", "shared/first", "shared/first", "station",
+            "shared/station", 2 },
+        { "a link met in a folder others can write is no one's to follow", "open/first",
+            "open/first", "../shared/station", "", 1 },
+        { "a link to a folder is refused", "shared", "", "", "", 1 },
+    } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        dir.write("shared/station", "old station");
+        fs::create_symlink(c.link_to, dir.path() / "nest.dat");
+        if (*c.also_link != '\0')
+            fs::create_symlink(c.also_to, dir.path() / c.also_link);
+        const bool replaced = platform::replace_file("nest.dat", "new", LinkAtTarget::FOLLOW_OWN);
+        EXPECT_EQ(replaced, *c.lands_in != '\0');
+        EXPECT_TRUE(fs::is_symlink(dir.path() / "nest.dat")) << "the link stays";
+        if (*c.lands_in != '\0') {
+            EXPECT_EQ(dir.read(c.lands_in), "new");
+        } else {
+            EXPECT_EQ(dir.read("shared/station"), "old station");
+        }
+        if (*c.also_link != '\0') {
+            EXPECT_TRUE(fs::is_symlink(dir.path() / c.also_link));
+        }
+        EXPECT_EQ(files_in(dir.path() / "shared"), c.shared_files);
+        fs::remove(dir.path() / "nest.dat");
+        fs::remove(dir.path() / "shared/new");
+        if (*c.also_link != '\0')
+            fs::remove(dir.path() / c.also_link);
+    }
 }
 
 } // namespace

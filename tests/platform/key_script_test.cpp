@@ -37,7 +37,7 @@ struct GoodCase {
 
 TEST(KeyScriptTest, GoodScriptsGiveTheirKeysAndTimes)
 {
-    const std::array<GoodCase, 12> cases = { {
+    const std::array<GoodCase, 13> cases = { {
         { "empty script", "", {}, 0 },
         { "function keys and their shifted forms", "F1 S-F4 C-F4 F10",
             { "0,59@0", "0,87@0", "0,97@0", "0,68@0" }, 0 },
@@ -55,6 +55,8 @@ TEST(KeyScriptTest, GoodScriptsGiveTheirKeysAndTimes)
         { "a hash inside a string is typed", "\"#1\"", { "35@0", "49@0" }, 0 },
         { "snaps by extension, either case", "snap:a.png wait:1 snap:dir/B.TXT",
             { "png:a.png@0", "txt:dir/B.TXT@1000" }, 1000 },
+        { "dots that are part of a name climb nowhere", "snap:..a.png snap:dir/b..c/..d.txt",
+            { "png:..a.png@0", "txt:dir/b..c/..d.txt@0" }, 0 },
         { "tabs and CR LF line ends separate items", "F1\tF2\r\nF3",
             { "0,59@0", "0,60@0", "0,61@0" }, 0 },
     } };
@@ -87,7 +89,7 @@ TEST(KeyScriptTest, BadScriptsNameTheLineAndItem)
     std::string ten_thousand_long_waits;
     for (int i = 0; i < 1001; ++i)
         ten_thousand_long_waits += "wait:1000000 ";
-    const std::array<BadCase, 14> cases = { {
+    const std::array<BadCase, 17> cases = { {
         { "a NUL byte is reported as such, on its line", with_nul, 2, "" },
         { "the waits may not add up past 1e9 seconds", ten_thousand_long_waits, 1, "wait:1000000" },
         { "no F11 on the keyboard", "F1\nF11", 2, "F11" },
@@ -100,6 +102,10 @@ TEST(KeyScriptTest, BadScriptsNameTheLineAndItem)
         { "garbage after the number", "wait:5s", 1, "wait:5s" },
         { "a snap needs .png or .txt", "snap:shot.bmp", 1, "snap:shot.bmp" },
         { "a snap needs a name", "snap:.png", 1, "snap:.png" },
+        { "a snap lands in the working directory, not at an absolute name", "F1\nsnap:/tmp/a.png",
+            2, "snap:/tmp/a.png" },
+        { "a snap cannot climb out", "snap:../a.txt", 1, "snap:../a.txt" },
+        { "nor climb out from below a folder", "snap:dir/../../a.png", 1, "snap:dir/../../a.png" },
         { "an unclosed string", "Esc\n\"abc\nEnter", 2, "\"abc" },
         { "a string must stand apart from the next item", "\"ab\"Enter", 1, "\"ab\"E" },
     } };

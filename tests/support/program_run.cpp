@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -50,6 +51,13 @@ void close_fd(int& fd)
     }
     if (::chdir(request.working_dir.c_str()) != 0)
         ::_exit(EXEC_FAILED_STATUS);
+    if (request.file_size_limit_bytes) {
+        rlimit limit {};
+        limit.rlim_cur = static_cast<rlim_t>(*request.file_size_limit_bytes);
+        limit.rlim_max = limit.rlim_cur;
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
+            ::_exit(EXEC_FAILED_STATUS);
+    }
     std::vector<char*> argv;
     std::vector<std::string> args = request.args;
     std::string binary = request.binary;

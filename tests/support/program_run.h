@@ -4,6 +4,7 @@
 // out. A run that outlives its timeout is killed with its whole process group.
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -18,6 +19,9 @@ struct ProgramRequest {
     // Variables to set (a value) or remove (nothing) in the child's environment.
     std::vector<std::pair<std::string, std::optional<std::string>>> environment;
     std::chrono::seconds timeout { 120 };
+    // The child's file-size limit (RLIMIT_FSIZE), set before exec: a write past it fails as on a
+    // full disk, for root too. Nothing: the limit is inherited.
+    std::optional<std::uint64_t> file_size_limit_bytes;
 };
 
 struct ProgramResult {
