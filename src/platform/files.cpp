@@ -207,8 +207,8 @@ bool is_running(pid_t pid)
 void remove_if_dead(const std::filesystem::path& path, pid_t maker)
 {
     struct stat named { };
-    if (::lstat(path.c_str(), &named) != 0 || !S_ISREG(named.st_mode)
-        || named.st_uid != ::geteuid() || is_running(maker))
+    if (::lstat(path.c_str(), &named) != 0 || !S_ISREG(named.st_mode) || named.st_uid != ::geteuid()
+        || is_running(maker))
         return;
     const FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     struct stat opened { };
@@ -305,8 +305,8 @@ bool FileRewrite::finish()
 {
     if (stream_ == nullptr)
         return false;
-    const bool written = std::fflush(stream_) == 0 && std::ferror(stream_) == 0
-        && ::fsync(::fileno(stream_)) == 0;
+    const bool written
+        = std::fflush(stream_) == 0 && std::ferror(stream_) == 0 && ::fsync(::fileno(stream_)) == 0;
     if (!written) {
         abandon();
         return false;
@@ -332,7 +332,8 @@ std::optional<FileRewrite> start_rewrite(
     const auto destination = destination_of(target_path(name), links);
     std::error_code error;
     // A folder in the file's place cannot be replaced by a file: refused before anything is made.
-    if (!destination || std::filesystem::is_directory(std::filesystem::symlink_status(*destination, error)))
+    if (!destination
+        || std::filesystem::is_directory(std::filesystem::symlink_status(*destination, error)))
         return std::nullopt;
     FileRewrite rewrite;
     rewrite.destination_ = *destination;
@@ -342,7 +343,7 @@ std::optional<FileRewrite> start_rewrite(
             std::filesystem::remove(temporary->path, error);
             return std::nullopt;
         }
-        [[maybe_unused]] const int handed_to_stream = temporary->fd.release();
+        temporary->fd.release(); // the stream owns it now
         rewrite.temporary_ = temporary->path;
         return rewrite;
     }
@@ -360,7 +361,7 @@ std::optional<FileRewrite> start_rewrite(
         write_all_at_start(fd.get(), rewrite.old_bytes_);
         return std::nullopt;
     }
-    [[maybe_unused]] const int handed_to_stream = fd.release();
+    fd.release(); // the stream owns it now
     return rewrite;
 }
 

@@ -84,7 +84,8 @@ private:
 // as it stands). The new file keeps the old one's permissions (0644 for a new one). Nothing
 // when it cannot be written at all; then nothing has changed.
 std::optional<FileRewrite> start_rewrite(std::string_view name,
-    LinkAtTarget links = LinkAtTarget::REPLACE, WhenNoNewFile when_no_new_file = WhenNoNewFile::FAIL);
+    LinkAtTarget links = LinkAtTarget::REPLACE,
+    WhenNoNewFile when_no_new_file = WhenNoNewFile::FAIL);
 
 // Replaces a file with the bytes, as a whole: start_rewrite, the bytes, finish. On failure the
 // old file is untouched and false is returned.

@@ -59,7 +59,7 @@ void save_station(
     text += platform::formatted_text(ELEVATION_FORMAT, elevation_m);
     text += platform::formatted_text(TZ_SETTING_FORMAT, hours_behind_gmt);
     // A nest.dat that is the user's own link to a shared station file keeps pointing to it.
-    if (!platform::replace_file(STATION_FILE_NAME, platform::dos_text_bytes(text),
-            platform::LinkAtTarget::FOLLOW_OWN))
+    if (!platform::replace_file(
+            STATION_FILE_NAME, platform::dos_text_bytes(text), platform::LinkAtTarget::FOLLOW_OWN))
         write_message(STATION_NOT_SAVED_MESSAGE);
 }

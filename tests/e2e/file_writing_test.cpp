@@ -41,7 +41,8 @@ constexpr const char* SHIFT_F4_RUN = "S-F4 wait:3 Esc";
 // About a thousand records, some 79,000 bytes.
 constexpr const char* LONG_SHIFT_F4_RUN = "S-F4 wait:100 Esc";
 // The F8 answers: a new name, the other values kept, the changes made permanent.
-constexpr const char* F8_NEW_NAME = "F8 \"Shared\" Enter Enter Enter Enter Enter Enter wait:0.5 End";
+constexpr const char* F8_NEW_NAME
+    = "F8 \"Shared\" Enter Enter Enter Enter Enter Enter wait:0.5 End";
 constexpr const char* F9_UPDATE = "F9 \"y\" Space Space wait:0.5 End";
 
 std::int64_t clock_s()
@@ -289,8 +290,7 @@ TEST(FileWriting, WhereTheFolderTakesNoNewFileTheListingIsWrittenInPlaceNeverThr
             EXPECT_GT(listing.size(), 10 * 79U) << "a listing of many records";
             EXPECT_EQ(shown, listing.substr(0, 77)) << "the viewer shows the new listing";
         } else {
-            EXPECT_NE(r.out.find("**  Could not open      GEO.win **"), std::string::npos)
-                << r.out;
+            EXPECT_NE(r.out.find("**  Could not open      GEO.win **"), std::string::npos) << r.out;
             EXPECT_EQ(shown, "** Could not open GEO.win **") << "the old one is not shown";
             EXPECT_EQ(listing, old_listing);
         }
@@ -316,8 +316,8 @@ TEST(FileWriting, AFileSizeLimitFailsTheWriteInsteadOfEndingTheProgram)
         { "a picture snap", {}, "wait:0.5 snap:shot.png End", 0, "could not write shot.png",
             "shot.png" },
         { "a sky plot",
-            { "--passes", "--clock", "2018-01-21T08:00:00Z", "--hours", "1", "--satellite",
-                "AO-7", "--sky-plots", "plots" },
+            { "--passes", "--clock", "2018-01-21T08:00:00Z", "--hours", "1", "--satellite", "AO-7",
+                "--sky-plots", "plots" },
             "", 1, "tarvik: cannot write the sky plot plots/AO-7-20180121T082114Z.png",
             "plots/AO-7-20180121T082114Z.png" },
         { "the element file", { "--update-elements" }, "", 2, "", nullptr },
@@ -419,8 +419,7 @@ public:
                                                  : sample_file(c.file) + "\r\n";
         std::ofstream(shared() / c.file, std::ios::binary) << old_;
         fs::remove(link());
-        fs::create_symlink(
-            relative_link ? fs::path("shared") / c.file : shared() / c.file, link());
+        fs::create_symlink(relative_link ? fs::path("shared") / c.file : shared() / c.file, link());
     }
     ProgramResult run() { return run_.run(case_.keys); }
     fs::path shared() { return run_.dir().path() / "shared"; }
@@ -439,7 +438,8 @@ TEST(FileWriting, F8AndF9ReplaceTheFileTheUsersOwnLinkPointsToAndKeepTheLink)
 {
     for (const LinkCase& c : LINK_CASES) {
         for (const bool relative : { true, false }) {
-            SCOPED_TRACE(std::string(c.why) + (relative ? ", a relative link" : ", an absolute link"));
+            SCOPED_TRACE(
+                std::string(c.why) + (relative ? ", a relative link" : ", an absolute link"));
             LinkedRun run(c, relative);
             const ProgramResult r = run.run();
             ASSERT_EQ(r.status, 0) << r.err;
