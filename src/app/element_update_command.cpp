@@ -1,7 +1,22 @@
 #include "app/element_update_command.h"
 
 #include "platform/files.h"
+#include "platform/terminal_text.h"
 #include "setup/element_update.h"
+
+namespace {
+
+// The entry's progress line as the terminal gets it: laid out by the byte as on the PC's
+// screen, then in UTF-8, the control bytes of its names as "?" (the file gets the names as they
+// are).
+std::string progress_line_for_terminal(SelectionEntry entry)
+{
+    entry.source_name = platform::without_controls(entry.source_name);
+    entry.element_name = platform::without_controls(entry.element_name);
+    return platform::terminal_text(progress_line(entry));
+}
+
+} // namespace
 
 int run_element_update_command(std::ostream& out, std::ostream& err)
 {
@@ -20,7 +35,7 @@ int run_element_update_command(std::ostream& out, std::ostream& err)
     const ElementUpdate update = build_element_file(*list, *kep_log);
     bool all_found = true;
     for (std::size_t i = 0; i < update.results.size(); ++i) {
-        out << progress_line(list->entries[i]) << missing_set_note(update.results[i]);
+        out << progress_line_for_terminal(list->entries[i]) << missing_set_note(update.results[i]);
         all_found = all_found && update.results[i] == SetSearch::FOUND;
     }
     out << '\n';

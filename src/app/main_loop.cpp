@@ -10,6 +10,7 @@
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
+#include "print/band_message.h"
 #include "screen/data_panel.h"
 #include "screen/screen_layout.h"
 #include "state/current_satellite.h"
@@ -34,6 +35,7 @@ constexpr const char* NO_ELEMENT_SETS_MESSAGE
 constexpr const char* FAREWELL = "Terminating   T a r v i k.   Have a nice day!";
 
 constexpr unsigned TRACKING_PAUSE_MS = 1000;
+constexpr int NO_BEEPS = 0;
 
 std::FILE* open_coastline(const char* name, const char* failure_message)
 {
@@ -80,10 +82,7 @@ void start_up()
     s.coastlines.active_coastline = s.coastlines.world_coastline;
     prepare_map_background();
     read_clock();
-    if (const auto warning = element_age_warning(s.time_base.now)) {
-        std::fputs(warning->c_str(), stderr);
-        std::fflush(stderr);
-    }
+    warn_of_element_age(s.time_base.now);
 
     draw_panel_labels();
     set_text_color(14);
@@ -94,6 +93,9 @@ void start_up()
     plot_every_satellite(1, true);
     for_each_satellite([](std::int16_t) { restore_marker_background(); });
     s.satellites.current = s.satellites.selected;
+    // Said on the screen too, where a user of the window looks; the tracking starts after it.
+    if (const auto message = element_age_band_message(s.time_base.now))
+        show_band_message(*message, NO_BEEPS);
 }
 
 void run_main_loop()

@@ -3,15 +3,15 @@
 #include "app/time_text.h"
 #include "orbit/propagation.h"
 #include "platform/clock.h"
-#include "platform/console.h"
 #include "platform/plain_text.h"
+#include "platform/terminal_text.h"
 #include "state/current_satellite.h"
-#include "state/messages.h"
 #include "state/shared_state.h"
 
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cstdio>
 #include <string>
 
 namespace {
@@ -29,13 +29,13 @@ std::string_view trimmed(std::string_view text)
 void report_refusal(int satellite, const ElementSet& elements, const PassSearch& search)
 {
     const std::string instant = iso8601_utc_text(platform::gmtime(search.refused_at_s));
+    const std::string name = platform::terminal_name(elements.name);
     if (search.refusal == Refusal::BEFORE_EPOCH_YEAR)
-        write_message(platform::formatted_text(PASSES_BEFORE_EPOCH_YEAR_MESSAGE, satellite,
-            elements.name.c_str(), instant.c_str(),
-            static_cast<int>(orbit_terms(elements).calendar_year)));
+        std::fprintf(stderr, PASSES_BEFORE_EPOCH_YEAR_MESSAGE, satellite, name.c_str(),
+            instant.c_str(), static_cast<int>(orbit_terms(elements).calendar_year));
     else
-        write_message(platform::formatted_text(
-            PASSES_REFUSED_MESSAGE, satellite, elements.name.c_str(), instant.c_str()));
+        std::fprintf(stderr, PASSES_REFUSED_MESSAGE, satellite, name.c_str(), instant.c_str());
+    std::fflush(stderr);
 }
 
 } // namespace

@@ -15,7 +15,7 @@ struct SatellitePass {
     Pass pass;
 };
 
-// Written through the program's messages for a satellite the model refuses: its number, its
+// Written on standard error for a satellite the model refuses: its number, its
 // name, the instant (ISO 8601), and for an instant before the epoch's year that year.
 inline constexpr const char* PASSES_BEFORE_EPOCH_YEAR_MESSAGE
     = "tarvik: satellite %d (%s) cannot be propagated at %s, before its epoch's year %d; "

@@ -7,6 +7,7 @@
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/machine.h"
+#include "platform/terminal_text.h"
 #include "state/element_loading.h"
 #include "state/messages.h"
 #include "state/shared_state.h"
@@ -52,7 +53,7 @@ std::string csv_row(const SatellitePass& entry)
     const ElementSet& elements = elements_of(entry.satellite);
     std::string row = std::to_string(entry.satellite);
     row += ',';
-    append_csv_text(row, elements.name);
+    append_csv_text(row, platform::terminal_name(elements.name));
     const auto instant = [&row](const PassPoint& point) {
         row += ',';
         row += iso8601_utc_text(platform::gmtime(point.time_s));
@@ -123,7 +124,7 @@ Cells table_cells(const SatellitePass& entry)
     const ElementSet& elements = elements_of(entry.satellite);
     return {
         std::to_string(entry.satellite),
-        elements.name,
+        platform::terminal_name(elements.name),
         date_time_text(platform::gmtime(pass.aos.time_s)),
         date_time_text(platform::localtime(pass.aos.time_s)),
         fixed(pass.aos.angles.azimuth, ANGLE_DECIMALS),
@@ -145,7 +146,8 @@ std::string table_line(const Cells& cells, const std::array<std::size_t, COLUMN_
     for (std::size_t c = 0; c < COLUMN_COUNT; ++c) {
         if (c > 0)
             line += COLUMN_GAP;
-        const std::string padding(widths[c] - std::min(widths[c], cells[c].size()), ' ');
+        const std::size_t width = platform::terminal_width(cells[c]);
+        const std::string padding(widths[c] - std::min(widths[c], width), ' ');
         line += COLUMNS[c].align == Align::RIGHT ? padding + cells[c] : cells[c] + padding;
     }
     line.erase(line.find_last_not_of(' ') + 1);
@@ -164,7 +166,7 @@ void write_table(const std::vector<SatellitePass>& passes, std::ostream& out)
     for (const SatellitePass& entry : passes) {
         rows.push_back(table_cells(entry));
         for (std::size_t c = 0; c < COLUMN_COUNT; ++c)
-            widths[c] = std::max(widths[c], rows.back()[c].size());
+            widths[c] = std::max(widths[c], platform::terminal_width(rows.back()[c]));
     }
     out << table_line(heading, widths) << '\n';
     for (const Cells& row : rows)
@@ -202,6 +204,7 @@ int run_pass_table(const CommandLine& command_line, std::ostream& out)
     const std::vector<int> satellites = satellites_asked_for(options);
 
     const std::int64_t start = command_line.machine.clock_start.value_or(platform::time_now());
+    warn_of_element_age(start);
     const double hours = options.hours.value_or(DEFAULT_PASS_HOURS);
     const PassSpan span { start, start + std::llround(hours * SECONDS_PER_HOUR),
         options.min_elevation_deg.value_or(DEFAULT_PASS_MIN_ELEVATION_DEG) };

@@ -4,6 +4,7 @@
 #include "app/time_text.h"
 #include "orbit/propagation.h"
 #include "platform/clock.h"
+#include "platform/terminal_text.h"
 #include "state/current_satellite.h"
 #include "state/element_loading.h"
 #include "state/messages.h"
@@ -42,8 +43,8 @@ std::string row_of(int satellite, const Fix& fix)
     row += ',';
     row += std::to_string(satellite);
     row += ',';
-    append_csv_text(
-        row, printable(s.satellites.elements[static_cast<std::size_t>(satellite)].name));
+    append_csv_text(row,
+        platform::terminal_name(s.satellites.elements[static_cast<std::size_t>(satellite)].name));
     row += ',';
     row += std::to_string(status);
     for (const double value : { look.latitude, look.longitude, look.azimuth, look.elevation,
@@ -115,6 +116,7 @@ int run_positions_table(const CommandLine& command_line, std::ostream& out)
     load_station();
 
     const std::int64_t start = command_line.machine.clock_start.value_or(platform::time_now());
+    warn_of_element_age(start);
     SatelliteTable& table = state().satellites;
     out << POSITIONS_HEADER << '\n';
     for (long k = 0; k < instants; ++k) {

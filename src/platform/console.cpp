@@ -4,6 +4,7 @@
 #include "platform/keyboard.h"
 #include "platform/machine_state.h"
 #include "platform/sdl_window.h"
+#include "platform/terminal_text.h"
 
 #include <cstdio>
 #include <string>
@@ -128,7 +129,8 @@ std::string format_text(const char* format, std::va_list args)
 
 void console_write(std::string_view bytes)
 {
-    std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+    const std::string for_terminal = terminal_text(bytes);
+    std::fwrite(for_terminal.data(), 1, for_terminal.size(), stdout);
     if (bytes.find(LINE_FEED) != std::string_view::npos)
         std::fflush(stdout);
     for (const char byte : bytes)

@@ -2,9 +2,10 @@
 // The text console and the BIOS teletype.
 //
 // Everything the program writes to standard output goes through console_write: it reaches the
-// process's real standard output and, like BIOS output on the PC, the screen: while graphics is
-// on it is drawn at the text cursor in 8x14 (640x350) or 8x16 (640x480) cells in colour 15;
-// in text mode it lands on the 80x25 text screen. A BEL byte (7) beeps.
+// process's real standard output in UTF-8 (terminal_text: the code page 437 bytes of boxes and
+// accents as their characters) and, like BIOS output on the PC, the screen as the bytes are:
+// while graphics is on it is drawn at the text cursor in 8x14 (640x350) or 8x16 (640x480) cells
+// in colour 15; in text mode it lands on the 80x25 text screen. A BEL byte (7) beeps.
 
 #include <cstdarg>
 #include <string>

@@ -15,6 +15,7 @@ target_sources(tarvik_platform PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/sdl_key_map.cpp
   ${CMAKE_CURRENT_LIST_DIR}/sdl_window.cpp
   ${CMAKE_CURRENT_LIST_DIR}/text_mode.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/terminal_text.cpp
   ${CMAKE_CURRENT_LIST_DIR}/text_screen.cpp
   ${CMAKE_CURRENT_LIST_DIR}/virtual_clock.cpp
 )

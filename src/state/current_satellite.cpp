@@ -1,7 +1,7 @@
 #include "state/current_satellite.h"
 
 #include "orbit/propagation.h"
-#include "state/messages.h"
+#include "platform/terminal_text.h"
 #include "state/shared_state.h"
 
 #include <array>
@@ -55,7 +55,7 @@ void report_once(std::size_t slot, const ElementSet& elements, const Propagation
     if (result.refusal == Refusal::BEFORE_EPOCH_YEAR || reported[slot])
         return;
     reported[slot] = true;
-    const std::string name = printable(state().satellites.elements[slot].name);
+    const std::string name = platform::terminal_name(state().satellites.elements[slot].name);
     if (result.refusal == Refusal::MEAN_MOTION) {
         std::fprintf(stderr, MEAN_MOTION_MESSAGE, static_cast<int>(slot), name.c_str(),
             elements.mean_motion);

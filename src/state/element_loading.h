@@ -36,3 +36,12 @@ double epoch_age_days(int satellite, std::int64_t instant_s);
 // after it; nothing otherwise, and
 // nothing without satellites.
 std::optional<std::string> element_age_warning(std::int64_t instant_s);
+
+// The warning of an old element set as a short message for the top band of the screen; nothing
+// when the newest set is no more than STALE_ELEMENTS_AGE_DAYS old. A set dated after the clock is
+// said on standard error only: the screen's own clock shows the date to check.
+std::optional<std::string> element_age_band_message(std::int64_t instant_s);
+
+// Writes element_age_warning for the instant on standard error, if there is one. Every mode
+// calls it once, for the instant it starts at.
+void warn_of_element_age(std::int64_t instant_s);

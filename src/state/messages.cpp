@@ -2,8 +2,10 @@
 
 #include "platform/console.h"
 #include "platform/keyboard.h"
+#include "platform/terminal_text.h"
 
 #include <cstdio>
+#include <string>
 
 namespace {
 bool redirected = false;
@@ -12,7 +14,8 @@ bool redirected = false;
 void write_message(std::string_view text)
 {
     if (redirected) {
-        std::fwrite(text.data(), 1, text.size(), stderr);
+        const std::string for_terminal = platform::terminal_text(text);
+        std::fwrite(for_terminal.data(), 1, for_terminal.size(), stderr);
         std::fflush(stderr);
         return;
     }
@@ -34,15 +37,4 @@ void redirect_messages_to_stderr(bool redirect)
 bool messages_redirected()
 {
     return redirected;
-}
-
-std::string printable(std::string_view text)
-{
-    constexpr char FIRST_PRINTABLE = 32;
-    constexpr char DELETE = 127;
-    std::string out(text);
-    for (char& c : out)
-        if ((c >= 0 && c < FIRST_PRINTABLE) || c == DELETE)
-            c = '?';
-    return out;
 }

@@ -6,7 +6,8 @@
 #include <string_view>
 
 // Writes a message where the program's messages go: standard output and the screen, or only
-// standard error while messages are redirected (the command-line table mode).
+// standard error while messages are redirected (the command-line table mode); either stream gets
+// it as platform::terminal_text makes it.
 void write_message(std::string_view text);
 
 // write_message, then waits for one key byte (not in redirected mode, where there is no keyboard).
@@ -15,10 +16,6 @@ void show_message_and_wait(std::string_view text);
 // Sends later messages to standard error only.
 void redirect_messages_to_stderr(bool redirect);
 bool messages_redirected();
-
-// The text with each control character (below 32, and 127) written as "?", for a terminal: a
-// satellite name with an ESC in it must not drive the user's terminal. Files keep their bytes.
-std::string printable(std::string_view text);
 
 // Sends the messages to standard error for its lifetime, then back where they went before.
 class MessagesToStandardError {

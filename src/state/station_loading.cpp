@@ -2,6 +2,7 @@
 
 #include "platform/clock.h"
 #include "platform/files.h"
+#include "platform/terminal_text.h"
 #include "platform/text_mode.h"
 #include "state/messages.h"
 #include "state/shared_state.h"
@@ -79,7 +80,8 @@ void load_station()
             station.tz_setting = item->substr(0, TZ_SETTING_LIMIT_CHARS);
     }
     if (!platform::apply_tz_setting(station.tz_setting) && !station.tz_setting.empty()) {
-        std::fprintf(stderr, NOT_A_TZ_SETTING_WARNING, printable(station.tz_setting).c_str());
+        std::fprintf(
+            stderr, NOT_A_TZ_SETTING_WARNING, platform::terminal_name(station.tz_setting).c_str());
         std::fflush(stderr);
     }
 }

@@ -4,8 +4,8 @@
 
 #include "e2e/sample_run.h"
 #include "e2e/text_screen_snap.h"
-#include "support/unreplaceable_file.h"
 #include "platform/files.h"
+#include "support/unreplaceable_file.h"
 
 #include <array>
 #include <filesystem>
@@ -22,6 +22,19 @@ const std::string BOX_TOP = "\xD5" + std::string(77, '\xCD') + "\xB8";
 const std::string BOX_TITLE = "\xB3" + std::string(19, ' ')
     + "Tarvik:  GROUND STATION UPDATE PROGRAM" + std::string(20, ' ') + "\xB3";
 const std::string BOX_BOTTOM = "\xD4" + std::string(77, '\xCD') + "\xBE";
+
+// The same box as standard output carries it: code page 437's characters in UTF-8.
+std::string repeated(const std::string& text, int times)
+{
+    std::string all;
+    for (int i = 0; i < times; ++i)
+        all += text;
+    return all;
+}
+const std::string TERMINAL_BOX_TOP = "╒" + repeated("═", 77) + "╕";
+const std::string TERMINAL_BOX_TITLE = "│" + std::string(19, ' ')
+    + "Tarvik:  GROUND STATION UPDATE PROGRAM" + std::string(20, ' ') + "│";
+const std::string TERMINAL_BOX_BOTTOM = "╘" + repeated("═", 77) + "╛";
 
 const std::string NAME_QUESTION = "Station Name:  (<CR> =        Wallops Island, VA)  ==>  ";
 const std::string LATITUDE_QUESTION = "Station Latitude (DD.dd):     (<CR> =  37.95 deg)  ==>  ";
@@ -123,9 +136,10 @@ TEST(StationSetUpKey, TheProgramsOutputIsTheDialogueByteForByte)
         "F8 Enter \"-90\" Enter \"-180\" Enter \"-0.5\" Enter \"-12\" Enter \"no\" Enter End");
     ASSERT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(result.out,
-        "\n" + BOX_TOP + "\n" + BOX_TITLE + "\n" + BOX_BOTTOM + "\n\n" + NAME_QUESTION + "\n"
-            + LATITUDE_QUESTION + "-90\n" + LONGITUDE_QUESTION + "-180\n" + ELEVATION_QUESTION
-            + "-0.5\n" + HOURS_QUESTION + "-12\n\a\n\n" + SAVE_QUESTION + "no\n" + FAREWELL);
+        "\n" + TERMINAL_BOX_TOP + "\n" + TERMINAL_BOX_TITLE + "\n" + TERMINAL_BOX_BOTTOM + "\n\n"
+            + NAME_QUESTION + "\n" + LATITUDE_QUESTION + "-90\n" + LONGITUDE_QUESTION + "-180\n"
+            + ELEVATION_QUESTION + "-0.5\n" + HOURS_QUESTION + "-12\n\a\n\n" + SAVE_QUESTION
+            + "no\n" + FAREWELL);
     EXPECT_EQ(run.dir().read("nest.dat"),
         "Wallops Island, VA\r\n-90.0000\r\n-180.0000\r\n       0\r\nTZ=xxx-12");
 }

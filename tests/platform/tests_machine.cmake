@@ -8,6 +8,7 @@ tarvik_add_test(machine_test LABEL unit
     ${CMAKE_CURRENT_LIST_DIR}/key_script_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/picture_scaler_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/sdl_key_map_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/terminal_text_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/text_mode_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/window_scale_test.cpp
   LIBS tarvik_platform)

@@ -144,8 +144,16 @@ TEST_F(StationDialog, TheWholeTextOfARunWithEveryQuestionAskedAgain)
     dir.write("nest.dat", SAMPLE_STATION);
     const std::string out
         = run({ "Pole", "95", "89.5", "200", "-75.25", "-3", "40000", "270.9", "13", "-5", "" });
+    std::string across;
+    for (int i = 0; i < 77; ++i)
+        across += "═";
+    const std::string title_row
+        = std::string(19, ' ') + "Tarvik:  GROUND STATION UPDATE PROGRAM" + std::string(20, ' ');
+    // Standard output carries the banner's code page 437 box in UTF-8.
+    const std::string banner_on_terminal
+        = "\n╒" + across + "╕\n│" + title_row + "│\n╘" + across + "╛";
     EXPECT_EQ(out,
-        station_banner()
+        banner_on_terminal
             + "\n\nStation Name:  (<CR> =        Wallops Island, VA)  ==>  Pole\n"
               "Station Latitude (DD.dd):     (<CR> =  37.95 deg)  ==>  95\n"
               "\aStation Latitude (DD.dd):     (<CR> =  37.95 deg)  ==>  89.5\n"
