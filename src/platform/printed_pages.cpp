@@ -8,8 +8,10 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
+#include <variant>
 
 namespace platform {
 
@@ -20,6 +22,7 @@ constexpr const char* PAGE_FAILED_MESSAGE = "tarvik: could not write %s: %s\n";
 constexpr const char* STREAM_UNREADABLE_MESSAGE = "cannot read %s: %s";
 constexpr const char* FOLDER_UNUSABLE_MESSAGE = "cannot write pages into %s: %s";
 constexpr const char* RENDER_FAILED_MESSAGE = "tarvik: %s\n";
+constexpr const char* NOT_A_PLAIN_FILE_REASON = "not a plain file";
 
 constexpr int PAGE_FILE_MODE = 0644;
 constexpr const char* PARTIAL_SUFFIX = ".partial";
@@ -77,12 +80,35 @@ std::optional<std::string> write_page(
     return std::nullopt;
 }
 
+// Opens a plain file for reading; the reason when it is missing or something else. What the path
+// is, is looked at before it is opened (opening a named pipe would wait for a writer), and
+// again on what was opened, in case the path was changed in between.
+std::variant<FileDescriptor, std::string> open_plain_file(const std::filesystem::path& path)
+{
+    struct stat status { };
+    if (::stat(path.c_str(), &status) != 0)
+        return std::string(std::strerror(errno));
+    if (!S_ISREG(status.st_mode))
+        return std::string(NOT_A_PLAIN_FILE_REASON);
+    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!file.is_open())
+        return std::string(std::strerror(errno));
+    if (::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode))
+        return std::string(NOT_A_PLAIN_FILE_REASON);
+    return file;
+}
+
 } // namespace
 
 std::optional<std::string> read_from_offset(int fd, std::size_t offset)
 {
     constexpr std::size_t CHUNK_BYTES = 64 * 1024;
     std::string bytes;
+    // The size known now in one allocation: a file too big for memory fails here at once, not
+    // after reading most of it.
+    struct stat status { };
+    if (::fstat(fd, &status) == 0 && status.st_size > static_cast<off_t>(offset))
+        bytes.reserve(static_cast<std::size_t>(status.st_size) - offset + CHUNK_BYTES);
     for (;;) {
         const std::size_t filled = bytes.size();
         bytes.resize(filled + CHUNK_BYTES);
@@ -140,11 +166,13 @@ PrintFileRendering render_print_file(
     const std::filesystem::path& stream_path, const std::filesystem::path& output_directory)
 {
     PrintFileRendering result;
-    const FileDescriptor file(::open(stream_path.c_str(), O_RDONLY | O_CLOEXEC));
-    const auto stream = file.is_open() ? read_from_offset(file.get(), 0) : std::nullopt;
+    auto opened = open_plain_file(stream_path);
+    const auto* file = std::get_if<FileDescriptor>(&opened);
+    const auto stream = file ? read_from_offset(file->get(), 0) : std::nullopt;
     if (!stream) {
+        const std::string reason = file ? std::strerror(errno) : std::get<std::string>(opened);
         result.error
-            = formatted_text(STREAM_UNREADABLE_MESSAGE, stream_path.c_str(), std::strerror(errno));
+            = formatted_text(STREAM_UNREADABLE_MESSAGE, stream_path.c_str(), reason.c_str());
     } else {
         std::error_code error;
         std::filesystem::create_directories(output_directory, error);
