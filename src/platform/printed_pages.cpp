@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
+#include <utility>
 #include <variant>
 
 namespace platform {
@@ -26,6 +27,8 @@ constexpr const char* NOT_A_PLAIN_FILE_REASON = "not a plain file";
 
 constexpr int PAGE_FILE_MODE = 0644;
 constexpr const char* PARTIAL_SUFFIX = ".partial";
+// Names already taken by files of other writers that are tried before giving up.
+constexpr int PARTIAL_NAME_ATTEMPTS = 100;
 
 // Interprets tail page by page from the index's last page on, adding the pages that begin to
 // it; page_done(number) follows every page that holds a byte, with its dots on paper when given.
@@ -46,17 +49,35 @@ void run_pages(std::string_view tail, PageIndex& index, PaperPage* paper, PageDo
     }
 }
 
+// Makes a file for the page beside its final name, under a name no other writer (another
+// instance rendering into the same folder) can have made: the fd and the name, or the reason.
+std::variant<std::pair<int, std::string>, std::string> make_partial_page(
+    const PageFolder& folder, const std::string& name)
+{
+    static unsigned made = 0;
+    // A leftover under the page's plain partial name (an older run's) goes first.
+    ::unlinkat(folder.directory_fd, (name + PARTIAL_SUFFIX).c_str(), 0);
+    for (int attempt = 0;; ++attempt) {
+        const std::string partial = name + "." + std::to_string(::getpid()) + "-"
+            + std::to_string(made++) + PARTIAL_SUFFIX;
+        // O_EXCL never opens through a link planted under the name.
+        const int fd = ::openat(folder.directory_fd, partial.c_str(),
+            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, PAGE_FILE_MODE);
+        if (fd >= 0)
+            return std::pair { fd, partial };
+        if (errno != EEXIST || attempt >= PARTIAL_NAME_ATTEMPTS)
+            return std::string(std::strerror(errno));
+    }
+}
+
 // Writes the page beside its file and renames it over the file; the reason when that fails.
 std::optional<std::string> write_page(
     const PageFolder& folder, const std::string& name, const PaperPage& paper)
 {
-    const std::string partial = name + PARTIAL_SUFFIX;
-    // A leftover (or planted) file of the partial name goes first: O_EXCL then refuses links.
-    ::unlinkat(folder.directory_fd, partial.c_str(), 0);
-    const int fd = ::openat(folder.directory_fd, partial.c_str(),
-        O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, PAGE_FILE_MODE);
-    if (fd < 0)
-        return std::strerror(errno);
+    auto made = make_partial_page(folder, name);
+    if (const auto* error = std::get_if<std::string>(&made))
+        return *error;
+    const auto [fd, partial] = std::get<std::pair<int, std::string>>(made);
     std::FILE* out = ::fdopen(fd, "wb");
     if (!out) {
         const int error = errno;
