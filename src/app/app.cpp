@@ -11,15 +11,20 @@
 #include "state/messages.h"
 #include "state/shared_state.h"
 
+#include <cstdio>
+#include <iostream>
+#include <new>
+
 namespace {
 
 // The stream or the folder could not be used (the reason is on standard error).
 constexpr int EXIT_STATUS_RENDER_FAILED = 2;
+constexpr int EXIT_STATUS_OUT_OF_MEMORY = 1;
+constexpr const char* OUT_OF_MEMORY_MESSAGE
+    = "tarvik: out of memory: the input is too big for this computer\n";
 
-} // namespace
-#include <iostream>
-
-int run_tarvik(int argc, char** argv)
+// Everything the program does, from its command line on.
+int run_command_line(int argc, char** argv)
 {
     platform::prepare_file_writing();
     const CommandLine command_line = parse_command_line(argc, argv);
@@ -44,4 +49,16 @@ int run_tarvik(int argc, char** argv)
     start_up();
     run_main_loop();
     shut_down();
+}
+
+} // namespace
+
+int run_tarvik(int argc, char** argv)
+{
+    try {
+        return run_command_line(argc, argv);
+    } catch (const std::bad_alloc&) {
+        std::fputs(OUT_OF_MEMORY_MESSAGE, stderr);
+        platform::end_program(EXIT_STATUS_OUT_OF_MEMORY);
+    }
 }

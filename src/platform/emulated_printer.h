@@ -6,6 +6,13 @@
 //
 // The folder and the stream file are never reached through links: a link planted under either
 // name makes the job fail instead of writing somewhere else.
+//
+// Several instances may print into one folder: a job holds an advisory lock on lpt1.prn (flock)
+// from before its first byte until its pages are rendered, so jobs never interleave and the
+// pages are numbered along the one stream. While a job's bytes go in, printer/lpt1.job holds
+// the stream's size when the job began (decimal, CR LF); it goes once the job is whole or taken
+// back. A job that finds the file on taking the lock follows one cut short (its process killed
+// mid-way: a live one would hold the lock), and cuts the stream back to that size first.
 
 #include "platform/file_descriptor.h"
 #include "platform/printed_pages.h"
@@ -15,14 +22,18 @@
 #include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
 namespace platform {
 
 inline constexpr const char* PRINTER_FOLDER = "printer";
 inline constexpr const char* PRINTER_STREAM_FILE = "lpt1.prn";
+inline constexpr const char* PRINTER_JOB_MARK_FILE = "lpt1.job";
 
 struct EmulatedPrinter {
     FileDescriptor folder; // open while a job runs
+    FileDescriptor locked_stream; // lpt1.prn, holding the job's lock while a job runs
+    std::int64_t job_start_bytes = 0; // the stream's size when the job in progress began
     PageIndex index;
     // The size of lpt1.prn that index covers; when the file has changed otherwise (removed,
     // edited, first seen) it is read from its start again.
@@ -32,13 +43,17 @@ struct EmulatedPrinter {
 // "printer/lpt1.prn", for messages.
 std::string emulated_printer_stream_path();
 
-// Makes the folder if needed and opens lpt1.prn for a job; the reason when it cannot.
-std::variant<PrinterChannel, std::string> start_emulated_job(EmulatedPrinter& printer);
+// Makes the folder if needed, opens lpt1.prn for a job and takes the lock, waiting up to
+// lock_wait_ms while another instance's job holds it; the reason when it cannot.
+std::variant<PrinterChannel, std::string> start_emulated_job(
+    EmulatedPrinter& printer, int lock_wait_ms);
 
-// After a job was appended whole: renders and names the pages it touched.
-void finish_emulated_job(EmulatedPrinter& printer);
+// After a job was appended whole: renders and names the pages it touched, lets go of the lock
+// and returns the pages.
+std::vector<PageFile> finish_emulated_job(EmulatedPrinter& printer);
 
-// After a job failed and was taken back out: lets go of the folder.
+// After a job failed: lets go of the lock and the folder. The job mark stays when the job's
+// bytes could not be taken back out, so that the next job cuts them off.
 void abandon_emulated_job(EmulatedPrinter& printer);
 
 } // namespace platform

@@ -1,6 +1,7 @@
 #include "platform/machine.h"
 
 #include "platform/clock.h"
+#include "platform/console.h"
 #include "platform/files.h"
 #include "platform/headless_keys.h"
 #include "platform/key_script.h"
@@ -10,18 +11,23 @@
 #include "platform/sdl_window.h"
 #include "platform/virtual_clock.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <iostream>
-#include <iterator>
 #include <string_view>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace platform {
 
 namespace {
 
 constexpr int MAX_WINDOW_SCALE = 16;
+constexpr const char* SCRIPT_TOO_LONG_MESSAGE = "the key script %s is longer than %zu bytes";
+constexpr const char* SCRIPT_NOT_A_FILE_MESSAGE = "the key script %s is not a plain file";
 
 // The script parsed with the command line, waiting for start_machine.
 KeyScript pending_script;
@@ -32,11 +38,44 @@ bool is_machine_option(std::string_view name)
         || name == "--printer";
 }
 
+[[noreturn]] void script_too_long(const std::string& name)
+{
+    usage_error(formatted_text(SCRIPT_TOO_LONG_MESSAGE, name.c_str(), MAX_KEY_SCRIPT_BYTES));
+}
+
+// Standard input up to its end; a script longer than MAX_KEY_SCRIPT_BYTES is a usage error, so
+// that an endless input is not read for ever.
+std::string read_script_from_standard_input()
+{
+    std::string text;
+    constexpr std::size_t CHUNK_BYTES = 64 * 1024;
+    for (;;) {
+        const std::size_t filled = text.size();
+        if (filled > MAX_KEY_SCRIPT_BYTES)
+            script_too_long("-");
+        text.resize(filled + CHUNK_BYTES);
+        const ssize_t got = ::read(STDIN_FILENO, text.data() + filled, CHUNK_BYTES);
+        text.resize(filled + static_cast<std::size_t>(std::max<ssize_t>(got, 0)));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            usage_error("cannot read the key script from standard input");
+        if (got == 0)
+            return text;
+    }
+}
+
 std::string read_script_text(const std::string& name)
 {
     if (name == "-")
-        return std::string { std::istreambuf_iterator<char>(std::cin),
-            std::istreambuf_iterator<char>() };
+        return read_script_from_standard_input();
+    struct stat status { };
+    if (::stat(name.c_str(), &status) == 0) {
+        if (!S_ISREG(status.st_mode))
+            usage_error(formatted_text(SCRIPT_NOT_A_FILE_MESSAGE, name.c_str()));
+        if (static_cast<std::uintmax_t>(status.st_size) > MAX_KEY_SCRIPT_BYTES)
+            script_too_long(name);
+    }
     auto text = read_whole_file(name);
     if (!text)
         usage_error("cannot open the key script " + name);

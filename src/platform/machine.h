@@ -3,6 +3,7 @@
 // and the ways the program ends. The program's own options are not the machine's: they pass
 // through untouched.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -28,6 +29,10 @@ inline constexpr const char* MACHINE_OPTIONS_HELP
       "                     (default: the emulated printer in printer/)\n";
 
 inline constexpr int USAGE_ERROR_STATUS = 64;
+
+// The longest key script read: far more than any run needs, and a bound on what an endless
+// standard input costs before it is refused.
+inline constexpr std::size_t MAX_KEY_SCRIPT_BYTES = 16 * 1024 * 1024;
 
 struct ParsedCommandLine {
     MachineOptions options;

@@ -8,8 +8,11 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
+#include <utility>
+#include <variant>
 
 namespace platform {
 
@@ -20,9 +23,12 @@ constexpr const char* PAGE_FAILED_MESSAGE = "tarvik: could not write %s: %s\n";
 constexpr const char* STREAM_UNREADABLE_MESSAGE = "cannot read %s: %s";
 constexpr const char* FOLDER_UNUSABLE_MESSAGE = "cannot write pages into %s: %s";
 constexpr const char* RENDER_FAILED_MESSAGE = "tarvik: %s\n";
+constexpr const char* NOT_A_PLAIN_FILE_REASON = "not a plain file";
 
 constexpr int PAGE_FILE_MODE = 0644;
 constexpr const char* PARTIAL_SUFFIX = ".partial";
+// Names already taken by files of other writers that are tried before giving up.
+constexpr int PARTIAL_NAME_ATTEMPTS = 100;
 
 // Interprets tail page by page from the index's last page on, adding the pages that begin to
 // it; page_done(number) follows every page that holds a byte, with its dots on paper when given.
@@ -43,17 +49,35 @@ void run_pages(std::string_view tail, PageIndex& index, PaperPage* paper, PageDo
     }
 }
 
+// Makes a file for the page beside its final name, under a name no other writer (another
+// instance rendering into the same folder) can have made: the fd and the name, or the reason.
+std::variant<std::pair<int, std::string>, std::string> make_partial_page(
+    const PageFolder& folder, const std::string& name)
+{
+    static unsigned made = 0;
+    // A leftover under the page's plain partial name (an older run's) goes first.
+    ::unlinkat(folder.directory_fd, (name + PARTIAL_SUFFIX).c_str(), 0);
+    for (int attempt = 0;; ++attempt) {
+        const std::string partial = name + "." + std::to_string(::getpid()) + "-"
+            + std::to_string(made++) + PARTIAL_SUFFIX;
+        // O_EXCL never opens through a link planted under the name.
+        const int fd = ::openat(folder.directory_fd, partial.c_str(),
+            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, PAGE_FILE_MODE);
+        if (fd >= 0)
+            return std::pair { fd, partial };
+        if (errno != EEXIST || attempt >= PARTIAL_NAME_ATTEMPTS)
+            return std::string(std::strerror(errno));
+    }
+}
+
 // Writes the page beside its file and renames it over the file; the reason when that fails.
 std::optional<std::string> write_page(
     const PageFolder& folder, const std::string& name, const PaperPage& paper)
 {
-    const std::string partial = name + PARTIAL_SUFFIX;
-    // A leftover (or planted) file of the partial name goes first: O_EXCL then refuses links.
-    ::unlinkat(folder.directory_fd, partial.c_str(), 0);
-    const int fd = ::openat(folder.directory_fd, partial.c_str(),
-        O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, PAGE_FILE_MODE);
-    if (fd < 0)
-        return std::strerror(errno);
+    auto made = make_partial_page(folder, name);
+    if (const auto* error = std::get_if<std::string>(&made))
+        return *error;
+    const auto [fd, partial] = std::get<std::pair<int, std::string>>(made);
     std::FILE* out = ::fdopen(fd, "wb");
     if (!out) {
         const int error = errno;
@@ -77,12 +101,35 @@ std::optional<std::string> write_page(
     return std::nullopt;
 }
 
+// Opens a plain file for reading; the reason when it is missing or something else. What the path
+// is, is looked at before it is opened (opening a named pipe would wait for a writer), and
+// again on what was opened, in case the path was changed in between.
+std::variant<FileDescriptor, std::string> open_plain_file(const std::filesystem::path& path)
+{
+    struct stat status { };
+    if (::stat(path.c_str(), &status) != 0)
+        return std::string(std::strerror(errno));
+    if (!S_ISREG(status.st_mode))
+        return std::string(NOT_A_PLAIN_FILE_REASON);
+    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!file.is_open())
+        return std::string(std::strerror(errno));
+    if (::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode))
+        return std::string(NOT_A_PLAIN_FILE_REASON);
+    return file;
+}
+
 } // namespace
 
 std::optional<std::string> read_from_offset(int fd, std::size_t offset)
 {
     constexpr std::size_t CHUNK_BYTES = 64 * 1024;
     std::string bytes;
+    // The size known now in one allocation: a file too big for memory fails here at once, not
+    // after reading most of it.
+    struct stat status { };
+    if (::fstat(fd, &status) == 0 && status.st_size > static_cast<off_t>(offset))
+        bytes.reserve(static_cast<std::size_t>(status.st_size) - offset + CHUNK_BYTES);
     for (;;) {
         const std::size_t filled = bytes.size();
         bytes.resize(filled + CHUNK_BYTES);
@@ -140,11 +187,13 @@ PrintFileRendering render_print_file(
     const std::filesystem::path& stream_path, const std::filesystem::path& output_directory)
 {
     PrintFileRendering result;
-    const FileDescriptor file(::open(stream_path.c_str(), O_RDONLY | O_CLOEXEC));
-    const auto stream = file.is_open() ? read_from_offset(file.get(), 0) : std::nullopt;
+    auto opened = open_plain_file(stream_path);
+    const auto* file = std::get_if<FileDescriptor>(&opened);
+    const auto stream = file ? read_from_offset(file->get(), 0) : std::nullopt;
     if (!stream) {
+        const std::string reason = file ? std::strerror(errno) : std::get<std::string>(opened);
         result.error
-            = formatted_text(STREAM_UNREADABLE_MESSAGE, stream_path.c_str(), std::strerror(errno));
+            = formatted_text(STREAM_UNREADABLE_MESSAGE, stream_path.c_str(), reason.c_str());
     } else {
         std::error_code error;
         std::filesystem::create_directories(output_directory, error);

@@ -62,7 +62,7 @@ std::variant<PrinterChannel, std::string> open_destination(Port& p)
     const PrinterDestination& destination = p.destination;
     switch (destination.kind) {
     case PrinterDestinationKind::EMULATED_PRINTER:
-        return start_emulated_job(p.emulated);
+        return start_emulated_job(p.emulated, destination.stall_limit_ms);
     case PrinterDestinationKind::FILE: {
         // The user names this path, links and all; only a device must be there already.
         const bool device = destination.target.starts_with(DEVICE_FOLDER);
@@ -75,10 +75,9 @@ std::variant<PrinterChannel, std::string> open_destination(Port& p)
     return std::string("unknown destination");
 }
 
-// Closes the channel and names how a command ended; true when all went well.
-// Closes the job's channel; the emulated printer then prints the job when it was sent whole
-// and delivered, and drops it otherwise.
-void close_job_channel(Port& p, bool sent_whole)
+// Closes the job's channel, naming how it ended; the emulated printer then prints the job when
+// it was sent whole and delivered, and drops it otherwise.
+PrintJobEnd close_job_channel(Port& p, bool sent_whole)
 {
     const ChannelEnd end = close_channel(p.channel, p.destination.stall_limit_ms);
     const std::string name = destination_name(p.destination);
@@ -87,12 +86,15 @@ void close_job_channel(Port& p, bool sent_whole)
     if (end.command_failure)
         std::fprintf(stderr, COMMAND_FAILED_MESSAGE, p.destination.target.c_str(),
             end.command_failure->c_str());
+    PrintJobEnd job_end;
+    job_end.delivered = sent_whole && !end.close_error && !end.command_failure;
     if (p.destination.kind != PrinterDestinationKind::EMULATED_PRINTER)
-        return;
-    if (sent_whole && !end.close_error && !end.command_failure)
-        finish_emulated_job(p.emulated);
+        return job_end;
+    if (job_end.delivered)
+        job_end.pages = finish_emulated_job(p.emulated);
     else
         abandon_emulated_job(p.emulated);
+    return job_end;
 }
 
 void fail_job(Port& p, const std::string& reason)
@@ -196,14 +198,16 @@ bool printer_send(std::uint8_t byte)
     return p.pending.size() < WRITE_CHUNK_BYTES || flush_pending(p);
 }
 
-void printer_end_job()
+PrintJobEnd printer_end_job()
 {
     Port& p = port();
     if (!p.job_started)
-        return;
+        return {};
+    PrintJobEnd end { false, {} };
     if (!p.job_failed && flush_pending(p))
-        close_job_channel(p, true);
+        end = close_job_channel(p, true);
     reset_job(p);
+    return end;
 }
 
 bool prn_open()
@@ -232,13 +236,13 @@ bool prn_write(std::string_view text)
     return true;
 }
 
-void prn_close()
+PrintJobEnd prn_close()
 {
     Port& p = port();
     if (!p.prn_is_open)
-        return;
+        return {};
     p.prn_is_open = false;
-    printer_end_job();
+    return printer_end_job();
 }
 
 } // namespace platform

@@ -10,10 +10,13 @@
 // Nothing waits without limit (the destination's stall limit bounds every wait), so a caller
 // that stops at the first refused byte never hangs.
 
+#include "platform/printed_pages.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -50,10 +53,19 @@ bool printer_ready();
 // (printer_end_job) so that the next one starts afresh.
 bool printer_send(std::uint8_t byte);
 
+// How a job ended.
+struct PrintJobEnd {
+    // False when the job failed: a byte refused, or the destination failing at its end (named on
+    // standard error). True for a job delivered whole, and when there was no job.
+    bool delivered = true;
+    // The emulated printer's page files that the job put something on, in order.
+    std::vector<PageFile> pages;
+};
+
 // Ends the job in progress: its last bytes are delivered, a command is waited for (within the
 // stall limit) and its failure named, and the emulated printer renders the pages the job
 // touched. Does nothing without a job. The program's end ends a job left open.
-void printer_end_job();
+PrintJobEnd printer_end_job();
 
 // Opens "prn" for writing as text, beginning a job (and ending one in progress). False when the
 // destination cannot be reached, which is named on standard error; the device is then not open.
@@ -64,6 +76,6 @@ bool prn_open();
 bool prn_write(std::string_view text);
 
 // Closes "prn", ending its job. Does nothing when it is not open.
-void prn_close();
+PrintJobEnd prn_close();
 
 } // namespace platform

@@ -6,6 +6,7 @@
 #include "platform/text_mode.h"
 #include "predict/pass_file.h"
 #include "predict/pass_file_window.h"
+#include "print/job_report.h"
 
 #include <cstdio>
 #include <string>
@@ -33,12 +34,13 @@ bool open_printer()
 }
 
 // The file as a DOS text-mode read gives it, chunk by chunk, each written as read: prn turns
-// every line end back into CR LF.
+// every line end back into CR LF. The copy stops at the first chunk the printer refuses.
 void copy_file_to_printer(std::FILE* file)
 {
     std::rewind(file);
     while (const auto chunk = platform::read_text_line(file, COPY_CHUNK_CHARS))
-        platform::prn_write(*chunk);
+        if (!platform::prn_write(*chunk))
+            break;
     std::rewind(file);
 }
 
@@ -55,9 +57,9 @@ void print_pass_file()
     cprintf("%s", PRINTING_NOTE);
     char header[64];
     std::snprintf(header, sizeof header, PRINTOUT_HEADER, pass_file().pass_file_name.c_str());
-    platform::prn_write(header);
-    copy_file_to_printer(view.file);
-    platform::prn_close();
+    if (platform::prn_write(header))
+        copy_file_to_printer(view.file);
+    const platform::PrintJobEnd end = platform::prn_close();
 
     view.next_line = 0;
     textcolor(VIEWER_TEXT_COLOR);
@@ -65,4 +67,5 @@ void print_pass_file()
     gotoxy(1, 1);
     for (int i = 0; i < VIEWER_ROWS; ++i)
         scroll_forward();
+    report_job_end(end);
 }

@@ -15,6 +15,8 @@ inline constexpr const char* PRINTOUT_HEADER = "\nFile: %20s\n\n\n";
 
 // Sends the viewed file to the printer: the header, then the file's text exactly as stored,
 // every line end reaching the printer as CR LF, with no form feed; then the view is back at
-// the file's top. When the printer cannot be opened after the last attempt, the messages stay
-// in the window and the viewer goes on with its keys (lines shown afterwards come in red).
+// the file's top, and the job's end is shown for a moment over the top band (report_job_end:
+// the printer stopped, or the emulated printer's page files). When the printer cannot be opened
+// after the last attempt, the messages stay in the window and the viewer goes on with its keys
+// (lines shown afterwards come in red).
 void print_pass_file();

@@ -3,12 +3,10 @@
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/printer_port.h"
-#include "print/band_message.h"
+#include "print/job_report.h"
 #include "state/shared_state.h"
 
 #include <array>
-#include <cstdio>
-#include <string>
 
 namespace {
 
@@ -29,8 +27,6 @@ constexpr std::int16_t MODE_640X480 = 2;
 
 constexpr int PAPER_COLOR_BLACK = 0;
 constexpr int PAPER_COLOR_BLUE = 1;
-
-constexpr int TWO_BEEPS = 2;
 
 bool prints_as_dot(int color)
 {
@@ -95,14 +91,6 @@ bool send_byte(std::uint8_t byte)
     return platform::printer_send(byte);
 }
 
-// The message over the top band of the screen for a moment; the band is put back after it.
-void report_printer_stopped()
-{
-    std::fprintf(stderr, "tarvik: %s\n", std::string(PRINTER_STOPPED_MESSAGE).c_str());
-    std::fflush(stderr);
-    show_band_message(PRINTER_STOPPED_MESSAGE, TWO_BEEPS);
-}
-
 // The dump's bytes in order; false as soon as the printer refuses one.
 bool send_dump()
 {
@@ -138,8 +126,6 @@ std::vector<std::uint8_t> strip_line(int x)
 
 void dump_screen()
 {
-    const bool printed = send_dump();
-    platform::printer_end_job();
-    if (!printed)
-        report_printer_stopped();
+    send_dump();
+    report_job_end(platform::printer_end_job());
 }

@@ -3,12 +3,10 @@
 // bit-image lines, turned a quarter turn anticlockwise on the paper (the screen's right edge
 // along the top). Colours 0 and 1 are paper; every other colour prints as a dot.
 
-#include <cstdint>
-#include <string_view>
-#include <vector>
+#include "print/job_report.h"
 
-inline constexpr std::string_view PRINTER_STOPPED_MESSAGE
-    = "** Printer not taking data.  Printing stopped. **";
+#include <cstdint>
+#include <vector>
 
 // The columns of the paper left blank before the picture.
 inline constexpr int STRIP_MARGIN = 79;
@@ -17,8 +15,9 @@ inline constexpr int STRIP_MARGIN = 79;
 // edge of the screen leftwards, line spacing 1/6 inch, a form feed; then the job ends. A key
 // waiting before a strip stops the dump there (one byte of it is read and dropped); the
 // spacing reset and the form feed still follow. A printer that stops taking bytes ends the
-// dump at once with PRINTER_STOPPED_MESSAGE shown for a moment over the top of the screen and
-// on standard error, and two beeps; the picture is left as it was.
+// dump at once. The job's end is then shown for a moment over the top of the screen
+// (report_job_end): PRINTER_STOPPED_MESSAGE, also on standard error, with two beeps, or the
+// emulated printer's page files; the picture is left as it was.
 void dump_screen();
 
 // The bytes of the strip line whose right edge is screen column x (columns x - 7 to x), for

@@ -125,4 +125,65 @@ TEST(ListingViewer, AListingThatCannotBeWrittenOrReadIsReportedAndTrackingGoesOn
     EXPECT_TRUE(std::filesystem::is_directory(p.run().dir().path() / LISTING)) << "left alone";
 }
 
+constexpr int TOP_BAND_ROWS = 21; // rows 0 to 20, where a print's message shows
+
+bool same_band(const PngImage& a, const PngImage& b, int width = 640)
+{
+    return same_pixels(a, 0, 0, b, 0, 0, width, TOP_BAND_ROWS);
+}
+
+TEST(ListingViewer, APrintoutThatFailsMidwayIsShownOverTheTopBandAsTheDumpShowsIt)
+{
+    // The dump's way of showing it: the same printer failing under F6 on the tracking screen.
+    SampleRun dump;
+    const ProgramResult dumped = dump.run("wait:1.5 F6 wait:1 snap:stopped.png wait:2 End",
+        SAMPLE_CLOCK, { "--printer", "/dev/full" });
+    ASSERT_EQ(dumped.status, 0) << dumped.err;
+
+    ListingRun p;
+    const ProgramResult result
+        = p.run().run("S-F4 wait:6 Esc wait:0.5 snap:before.png F6 wait:1 snap:stopped.png wait:2 "
+                      "snap:after.png Esc End",
+            CLOCK, { "--printer", "/dev/full" });
+    ASSERT_EQ(result.status, 0) << result.err;
+    ASSERT_GT(p.read(LISTING).size(), 4096U) << "more than the port gathers before it writes";
+    EXPECT_NE(result.err.find("tarvik: printing to /dev/full stopped: "), std::string::npos)
+        << result.err;
+    EXPECT_NE(result.err.find("tarvik: ** Printer not taking data.  Printing stopped. **\n"),
+        std::string::npos)
+        << result.err;
+    // The run's end beeps once; the failure twice.
+    EXPECT_EQ(std::count(result.out.begin(), result.out.end(), '\a'), 1 + 2);
+    const PngImage stopped = p.run().snap("stopped.png");
+    EXPECT_TRUE(same_band(stopped, dump.snap("stopped.png")));
+    EXPECT_FALSE(same_band(stopped, p.run().snap("before.png")));
+    EXPECT_TRUE(same_band(p.run().snap("after.png"), p.run().snap("before.png")))
+        << "the band is put back after two seconds";
+}
+
+TEST(ListingViewer, TheEmulatedPrinterNamesTheListingsPagesOverTheTopBand)
+{
+    ListingRun p;
+    const ProgramResult result = p.run().run("S-F4 wait:6 Esc wait:0.5 snap:before.png F6 wait:1 "
+                                             "snap:shown.png wait:2 snap:after.png Esc End",
+        CLOCK);
+    ASSERT_EQ(result.status, 0) << result.err;
+    // Six seconds of steps: more lines than one page holds.
+    const std::string last = "page-0002.png";
+    ASSERT_NE(result.err.find("tarvik: printed printer/" + last + "\n"), std::string::npos)
+        << result.err;
+    ASSERT_EQ(result.err.find("page-0003.png"), std::string::npos) << result.err;
+    // "Printed printer/page-0001.png" as the dump of one page shows it, then " to page-0002.png".
+    const PngImage one_page = golden("page_named.png");
+    int text_end = 639;
+    while (text_end > 0 && count_color(one_page, text_end, 0, text_end, TOP_BAND_ROWS - 1, 12) == 0)
+        --text_end;
+    const PngImage shown = p.run().snap("shown.png");
+    EXPECT_TRUE(same_band(shown, one_page, text_end + 1));
+    EXPECT_GT(count_color(shown, text_end + 1, 0, 639, TOP_BAND_ROWS - 1, 12), 0)
+        << "the last page named after the first";
+    EXPECT_TRUE(same_band(p.run().snap("after.png"), p.run().snap("before.png")))
+        << "the band is put back after two seconds";
+}
+
 } // namespace

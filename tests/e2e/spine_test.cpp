@@ -39,7 +39,8 @@ TEST(Spine, EndAndItsPrintableTwinEndWithTheFarewell)
 
 TEST(Spine, ScreensMatchTheReviewedGoldenScreenshots)
 {
-    for (const char* name : { "tracking", "menu2", "help", "world", "zoom", "globe" }) {
+    for (const char* name :
+        { "tracking", "menu2", "help", "world", "zoom", "globe", "page_named" }) {
         SCOPED_TRACE(name);
         SampleRun run;
         const std::string script = "../tests/e2e/golden/" + std::string(name);

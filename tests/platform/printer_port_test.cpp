@@ -1,3 +1,4 @@
+#include "platform/emulated_printer.h"
 #include "platform/escp_interpreter.h"
 #include "platform/printed_pages.h"
 #include "platform/printer_port.h"
@@ -7,12 +8,16 @@
 #include "support/unreplaceable_file.h"
 
 #include <array>
+#include <csignal>
+#include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -500,6 +505,106 @@ TEST_F(PrinterPortTest, AFullDiskTakesTheFailedJobBackOutOfTheStream)
     platform::printer_end_job();
     EXPECT_EQ(testing::internal::GetCapturedStderr(), page_line(2));
     EXPECT_EQ(dir.read(STREAM_FILE), earlier + job);
+}
+
+TEST_F(PrinterPortTest, AJobKilledMidWayIsCutOffTheStreamByTheNextJob)
+{
+    const std::string earlier = dump_of_pattern(13);
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(send(earlier), earlier.size());
+    platform::printer_end_job();
+    testing::internal::GetCapturedStderr();
+
+    // Another process prints half a dump, enough for some of it to reach the stream, and is
+    // killed there.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const std::string killed_job = dump_of_pattern(14);
+        send(killed_job.substr(0, killed_job.size() / 2));
+        ::kill(::getpid(), SIGKILL);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    const std::size_t left = dir.read(STREAM_FILE).size() - earlier.size();
+    ASSERT_GT(left, 0U) << "the killed job left bytes in the stream";
+
+    testing::internal::CaptureStderr();
+    const std::string job = dump_of_pattern(15);
+    ASSERT_EQ(send(job), job.size());
+    platform::printer_end_job();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+        "tarvik: printer/lpt1.prn ended inside a job cut short; its " + std::to_string(left)
+            + " bytes were taken off\n" + page_line(2));
+    EXPECT_EQ(dir.read(STREAM_FILE), earlier + job);
+    EXPECT_EQ(
+        load_paper_png((dir.path() / "printer" / platform::page_file_name(2)).string()).pixels,
+        expected_page(earlier + job, 2).pixels);
+    EXPECT_FALSE(fs::exists(dir.path() / "printer" / platform::PRINTER_JOB_MARK_FILE));
+}
+
+TEST_F(PrinterPortTest, OnlyAWholeJobMarkCutsTheStreamBack)
+{
+    const std::string whole = "whole job\x0C";
+    const std::string left = "half a job";
+    struct Case {
+        const char* why;
+        std::string mark;
+        bool cut;
+    };
+    const std::array<Case, 6> cases { {
+        { "a mark where the stream's whole jobs end", std::to_string(whole.size()) + "\r\n", true },
+        { "a mark written only in part, without its line end", std::to_string(whole.size()),
+            false },
+        { "a mark that is no number", "ten\r\n", false },
+        { "a mark below the start of the stream", "-3\r\n", false },
+        { "a mark past the stream's end", "999999\r\n", false },
+        { "an empty mark", "", false },
+    } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        fs::remove_all(dir.path() / "printer");
+        fs::create_directory(dir.path() / "printer");
+        dir.write(STREAM_FILE, whole + left);
+        dir.write("printer/lpt1.job", c.mark);
+        testing::internal::CaptureStderr();
+        ASSERT_TRUE(print_text("next"));
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(dir.read(STREAM_FILE), (c.cut ? whole : whole + left) + "next");
+        EXPECT_FALSE(fs::exists(dir.path() / "printer" / platform::PRINTER_JOB_MARK_FILE));
+    }
+}
+
+TEST_F(PrinterPortTest, AJobWaitsForTheLockOfAnotherJobUpToTheStallLimit)
+{
+    // Another instance's job holds the printer.
+    fs::create_directory(dir.path() / "printer");
+    const int other = ::open((dir.path() / STREAM_FILE).c_str(), O_WRONLY | O_CREAT, 0644);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(::flock(other, LOCK_EX), 0);
+    PrinterDestination emulated;
+    emulated.stall_limit_ms = 100;
+    platform::set_printer_destination(emulated);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(platform::printer_send('x'));
+    EXPECT_FALSE(platform::printer_end_job().delivered);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+        "tarvik: cannot print to printer/lpt1.prn: another job held the printer for 100 ms\n");
+    EXPECT_EQ(dir.read(STREAM_FILE), "");
+
+    // Once that job is over the printer takes the next one.
+    ::flock(other, LOCK_UN);
+    ::close(other);
+    const std::string job = dump_of_pattern(16);
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(send(job), job.size());
+    const platform::PrintJobEnd end = platform::printer_end_job();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), page_line(1));
+    EXPECT_TRUE(end.delivered);
+    ASSERT_EQ(end.pages.size(), 1U);
+    EXPECT_EQ(end.pages[0].path, "printer/page-0001.png");
+    EXPECT_EQ(dir.read(STREAM_FILE), job);
 }
 
 TEST_F(PrinterPortTest, PlantedLinksAreNeverFollowed)
