@@ -4,6 +4,6 @@
 
 #include "predict/pass_file_window.h"
 
-// Runs the viewer on the latest run's PassFile until Esc, then clears its band and puts the
-// frame, the satellite list, the title and legend 1 back.
+// Runs the viewer on the latest run's PassFile until Esc, then puts back what its band covered
+// and draws the satellite list, the title and legend 1 again.
 void view_pass_file();
