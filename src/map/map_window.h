@@ -53,8 +53,8 @@ void clear_map_area();
 // grid for SHOW_WORLD.
 void show_map_image(std::int16_t show_action);
 // The title, legend 1, the satellite list and the world map: shown from the stored world image
-// when both images exist, have the map area's size and can be shown; otherwise drawn from the world coastlines, and
-// both images stored again when the coastline file held records (so that a missing, damaged or
-// empty file never leaves a wrong map stored for good).
+// when both images exist, have the map area's size and can be shown; otherwise drawn from the
+// world coastlines, and both images stored again when the coastline file held records (so that
+// a missing, damaged or empty file never leaves a wrong map stored for good).
 void prepare_map_background();
 void draw_graticule(std::int16_t line_step, std::int16_t dot_step, std::int16_t label_every);

@@ -91,7 +91,8 @@ void leave()
 void place_marker_in_new_view()
 {
     SatelliteView& view = selected_view();
-    const MapPoint at = project_to_map(static_cast<double>(view.lat), static_cast<double>(view.lon));
+    const MapPoint at
+        = project_to_map(static_cast<double>(view.lat), static_cast<double>(view.lon));
     view.px = at.x;
     view.py = at.y;
     view.marker_px = at.x;

@@ -208,9 +208,10 @@ TEST(GlobeView, AfterF4ItDrawsFiveHundredPreviewPointsForThatSatelliteAndNoneFor
     // past 32,767. Stopped at the top, the count still asks for the F4 points, and leaving
     // selects the space station again.
     SampleRun run;
-    const ProgramResult result = run.run("F4 wait:1000 Esc wait:1 F3 wait:0.6 snap:own.png Esc "
-                                         "wait:1 Down F3 wait:0.6 snap:other.png Esc wait:1 C-F4 "
-                                         "wait:8250 Esc wait:1 F3 wait:0.6 snap:stepped.png Esc End");
+    const ProgramResult result
+        = run.run("F4 wait:1000 Esc wait:1 F3 wait:0.6 snap:own.png Esc wait:1 Down F3 wait:0.6 "
+                  "snap:other.png Esc wait:1 C-F4 wait:8250 Esc wait:1 F3 wait:0.6 "
+                  "snap:stepped.png Esc End");
     ASSERT_EQ(result.status, 0) << result.err;
     EXPECT_GT(preview_pixels(run.snap("own.png")), 500);
     EXPECT_EQ(preview_pixels(run.snap("other.png")), 0);

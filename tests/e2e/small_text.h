@@ -20,7 +20,8 @@ struct TextSpot {
 inline constexpr TextSpot GMT_CLOCK { 580, 464, 578, 462, 639, 479 };
 
 // Whether the pixels of the colour in the spot are exactly those of the text drawn there.
-inline bool shows_text(const PngImage& shot, const TextSpot& spot, const std::string& text, int color)
+inline bool shows_text(
+    const PngImage& shot, const TextSpot& spot, const std::string& text, int color)
 {
     static const bool started = [] {
         platform::start_headless_machine_once();

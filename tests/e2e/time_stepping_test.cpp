@@ -304,8 +304,8 @@ TEST(TimeStepping, LeavingAfterShowPositionsHighlightsSatelliteOneInTheList)
     // turn without the list. Esc selects satellite 1: the list says so too, before and after
     // the next tracking cycle, whose filled marker and values are satellite 1's.
     SampleRun run;
-    const ProgramResult result = run.run("C-F4 wait:0.1 \"?\" wait:1.1 \"x\" wait:0.3 Esc "
-                                         "wait:0.6 Esc snap:left.png wait:0.5 snap:tracking.png End");
+    const ProgramResult result = run.run("C-F4 wait:0.1 \"?\" wait:1.1 \"x\" wait:0.3 Esc wait:0.6 "
+                                         "Esc snap:left.png wait:0.5 snap:tracking.png End");
     ASSERT_EQ(result.status, 0) << result.err;
     for (const char* name : { "left.png", "tracking.png" }) {
         SCOPED_TRACE(name);
