@@ -186,4 +186,8 @@ void run_globe_animation()
         propagate_for_next_frame();
         platform::wait_until_ms(started_ms + GLOBE_FRAME_MS);
     }
+    // The tracking cycles that follow would draw their markers over the disk, and a later
+    // Shift-F2 would redraw the map inside the animation's viewport: the tracking screen comes
+    // back first, as after F3, and the waiting key then acts on it.
+    leave_globe_view();
 }

@@ -14,7 +14,7 @@ inline constexpr std::int64_t GLOBE_FRAME_MS = 250;
 // DisplayMode is MODE_GLOBE from the start and stays so.
 void run_globe_view();
 
-// Shift-F3. Returns as soon as a key is waiting between two frames, without reading it and with
-// the last picture, the viewport and the page shown left as they are. In the one-page mode it
-// draws on its only page.
+// Shift-F3. Ends as soon as a key is waiting between two frames and returns without reading it,
+// with graphics restarted in the full mode and the tracking screen back as F3 leaves it. In the
+// one-page mode it draws on its only page.
 void run_globe_animation();

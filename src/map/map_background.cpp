@@ -34,9 +34,13 @@ void prepare_map_background()
         draw_title();
         draw_menu_bar(LEGEND_MAIN);
         draw_satellite_list();
-        if (use_map_image(SHOW_WORLD))
+        // The frame image is shown first only to find out that it reads; the world covers it.
+        // A damaged image is reported; one of another size is made again as a missing one is.
+        if (use_map_image(SHOW_FRAME) && use_map_image(SHOW_WORLD)
+            && map_image_fits(SHOW_FRAME) && map_image_fits(SHOW_WORLD))
             return;
-        // A damaged image is reported, then made again, so that the next start is right.
+        // Both are made again, so that the next start is right.
+        clear_map_area();
     }
     draw_initial_screen();
     use_map_image(CAPTURE_FRAME);
@@ -56,7 +60,7 @@ void reset_world_view()
     s.coastlines.active_coastline = s.coastlines.world_coastline;
     set_world_bounds();
     compute_map_scale();
-    use_map_image(SHOW_WORLD);
+    show_map_image(SHOW_WORLD);
     draw_panel_labels();
     set_text_color(TRACK_TEXT_COLOR);
     // No line may join a new track point to one drawn on the old picture.
@@ -68,7 +72,7 @@ void recentre_zoom_view()
     SharedState& s = state();
     s.coastlines.active_coastline = s.coastlines.zoom_coastline;
     set_zoom_bounds(s.look_angles.latitude, s.look_angles.longitude);
-    use_map_image(SHOW_FRAME);
+    show_map_image(SHOW_FRAME);
     restart_track(s.satellites.current);
     draw_coastlines();
     draw_graticule(ZOOM_GRATICULE.line_step, ZOOM_GRATICULE.dot_step, ZOOM_GRATICULE.label_every);

@@ -1,5 +1,9 @@
 #include "map/map_window.h"
+
+#include "map/coastline_file.h"
+#include "platform/graphics.h"
 #include "platform/pcx.h"
+#include "screen/screen_layout.h"
 #include "state/messages.h"
 #include "state/shared_state.h"
 
@@ -20,6 +24,26 @@ constexpr int AREA_ABOVE_PX = 15;
 constexpr int AREA_RIGHT_PX = 15;
 constexpr int AREA_BELOW_PX = 30;
 
+// An image stored at 640x350 is shown as it is at 640x480, and the reverse: its map area is
+// this many rows shorter or longer than the screen's own.
+constexpr int OTHER_MODE_ROWS = 480 - 350;
+
+struct MapArea {
+    int top, right, bottom;
+};
+
+MapArea map_area()
+{
+    const MapWindow& map = state().map;
+    return { map.origin_y - AREA_ABOVE_PX, map.origin_x + map.width + AREA_RIGHT_PX,
+        map.origin_y + map.height + AREA_BELOW_PX };
+}
+
+const char* image_file(std::int16_t action)
+{
+    return action == SHOW_WORLD || action == CAPTURE_WORLD ? WORLD_IMAGE_FILE : FRAME_IMAGE_FILE;
+}
+
 void report(const char* format, std::int16_t status)
 {
     char text[64];
@@ -39,22 +63,18 @@ bool use_map_image(std::int16_t action)
         report(SET_MODE_ERROR, status);
         return false;
     }
-    const MapWindow& map = state().map;
-    const int top = map.origin_y - AREA_ABOVE_PX;
-    const int right = map.origin_x + map.width + AREA_RIGHT_PX;
-    const int bottom = map.origin_y + map.height + AREA_BELOW_PX;
+    const MapArea area = map_area();
     switch (action) {
     case CAPTURE_WORLD:
     case CAPTURE_FRAME:
         // A failed capture is not reported: the next start finds the image missing or damaged.
-        return pcxFileCapture(action == CAPTURE_WORLD ? WORLD_IMAGE_FILE : FRAME_IMAGE_FILE,
-                   AREA_LEFT_X, top, right, bottom, IMAGE_PAGE)
+        return pcxFileCapture(
+                   image_file(action), AREA_LEFT_X, area.top, area.right, area.bottom, IMAGE_PAGE)
             == PCX_OK;
     case SHOW_WORLD:
     case SHOW_FRAME:
         if (const std::int16_t status
-            = pcxFileDisplay(action == SHOW_WORLD ? WORLD_IMAGE_FILE : FRAME_IMAGE_FILE,
-                AREA_LEFT_X, top, IMAGE_PAGE);
+            = pcxFileDisplay(image_file(action), AREA_LEFT_X, area.top, IMAGE_PAGE);
             status != PCX_OK) {
             report(FILE_DISPLAY_ERROR, status);
             return false;
@@ -63,4 +83,39 @@ bool use_map_image(std::int16_t action)
     default:
         return false;
     }
+}
+
+bool map_image_fits(std::int16_t action)
+{
+    const PcxSize size = pcxFileSize(image_file(action));
+    if (size.status != PCX_OK)
+        return false;
+    const MapArea area = map_area();
+    const int rows = area.bottom - area.top + 1;
+    return size.width == area.right - AREA_LEFT_X + 1
+        && (size.height == rows || size.height == rows - OTHER_MODE_ROWS
+            || size.height == rows + OTHER_MODE_ROWS);
+}
+
+void clear_map_area()
+{
+    const MapArea area = map_area();
+    setcolor(0);
+    for (int y = area.top; y <= area.bottom; ++y)
+        line(AREA_LEFT_X, y, area.right, y);
+}
+
+void show_map_image(std::int16_t action)
+{
+    if (use_map_image(action))
+        return;
+    // The picture the image would have shown, drawn anew: a folder that cannot be written
+    // never got its images, and a picture left from the other view must not stay under this one.
+    clear_map_area();
+    draw_map_frame();
+    if (action != SHOW_WORLD)
+        return;
+    draw_coastlines();
+    draw_graticule(
+        WORLD_GRATICULE.line_step, WORLD_GRATICULE.dot_step, WORLD_GRATICULE.label_every);
 }

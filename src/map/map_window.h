@@ -43,9 +43,18 @@ void recentre_zoom_view();
 // Shows or stores one of the two images; false (reported where the display failed) when it
 // could not be done.
 bool use_map_image(std::int16_t action);
+// Whether the image's header gives the size of the map area, that of this graphics mode or of
+// the other one (false when it cannot be read).
+bool map_image_fits(std::int16_t show_action);
+// The stored map area painted black.
+void clear_map_area();
+// SHOW_WORLD or SHOW_FRAME; when the image cannot be shown (reported as use_map_image does),
+// the same picture is drawn instead: the empty framed window, with the world's coastlines and
+// grid for SHOW_WORLD.
+void show_map_image(std::int16_t show_action);
 // The title, legend 1, the satellite list and the world map: shown from the stored world image
-// when both images exist and it can be shown; otherwise drawn from the world coastlines, and
-// both images stored again when the coastline file held records (so that a missing or empty
-// file never leaves an empty map stored for good).
+// when both images exist, have the map area's size and can be shown; otherwise drawn from the
+// world coastlines, and both images stored again when the coastline file held records (so that
+// a missing, damaged or empty file never leaves a wrong map stored for good).
 void prepare_map_background();
 void draw_graticule(std::int16_t line_step, std::int16_t dot_step, std::int16_t label_every);

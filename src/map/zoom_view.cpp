@@ -64,7 +64,7 @@ void enter()
         set_zoom_bounds(static_cast<double>(view.lat), static_cast<double>(view.lon));
     else
         set_zoom_bounds(0.0, 0.0);
-    use_map_image(SHOW_FRAME);
+    show_map_image(SHOW_FRAME);
     draw_legend(LEGEND_ZOOM);
     s.satellites.current = s.satellites.selected;
     restart_track(state().satellites.selected);
@@ -83,6 +83,22 @@ void leave()
     draw_panel_values(ERASE_COLOR);
     reset_world_view();
     draw_legend(LEGEND_MAIN);
+}
+
+// After a re-centre: the selected satellite's marker place under the new bounds, and the block
+// under it saved from the new picture, so that a print draws the marker where the satellite now
+// is and puts back what the screen shows.
+void place_marker_in_new_view()
+{
+    SatelliteView& view = selected_view();
+    const MapPoint at
+        = project_to_map(static_cast<double>(view.lat), static_cast<double>(view.lon));
+    view.px = at.x;
+    view.py = at.y;
+    view.marker_px = at.x;
+    view.marker_py = at.y;
+    state().satellites.current = state().satellites.selected;
+    save_marker_background();
 }
 
 // The printout shows the marker; the screen loses it again.
@@ -109,14 +125,14 @@ void follow_the_satellite()
     const bool recentre = !selected_refused() && satellite_outside_view();
     if (recentre) {
         recentre_zoom_view();
+        place_marker_in_new_view();
         draw_legend(LEGEND_ZOOM);
         set_text_color(RECENTRED_TEXT_COLOR);
     }
     draw_clock(SHOW_COLOR);
     draw_panel_values(SHOW_COLOR);
     delay(VALUES_SHOWN_MS);
-    // After a re-centre the redraw took the marker away and the saved block is of the old
-    // picture.
+    // After a re-centre the redraw took the marker away already.
     if (!recentre)
         restore_marker_background();
 }

@@ -153,6 +153,14 @@ std::int16_t parse_header(const std::array<std::uint8_t, HEADER_SIZE>& bytes, Pi
     return PCX_OK;
 }
 
+std::int16_t read_header(std::FILE* file, PictureHeader& header)
+{
+    std::array<std::uint8_t, HEADER_SIZE> header_bytes {};
+    if (std::fread(header_bytes.data(), 1, HEADER_SIZE, file) != HEADER_SIZE)
+        return PCX_ERR_HEADER;
+    return parse_header(header_bytes, header);
+}
+
 // Decodes one row of all planes into row (PLANES * bytes_per_line bytes).
 std::int16_t decode_row(ByteReader& reader, std::vector<std::uint8_t>& row)
 {
@@ -260,6 +268,19 @@ std::int16_t pcxSetMode(std::int16_t mode)
     return PCX_OK;
 }
 
+PcxSize pcxFileSize(const char* name)
+{
+    if (name == nullptr)
+        return { PCX_ERR_OPEN };
+    const FileHandle file { platform::open_for_reading(name) };
+    if (!file)
+        return { PCX_ERR_OPEN };
+    PictureHeader header {};
+    if (const std::int16_t status = read_header(file.get(), header); status != PCX_OK)
+        return { status };
+    return { PCX_OK, header.width, header.height };
+}
+
 std::int16_t pcxFileDisplay(const char* name, int x, int y, int page)
 {
     Screen screen {};
@@ -271,11 +292,8 @@ std::int16_t pcxFileDisplay(const char* name, int x, int y, int page)
     if (!file)
         return PCX_ERR_OPEN;
 
-    std::array<std::uint8_t, HEADER_SIZE> header_bytes {};
-    if (std::fread(header_bytes.data(), 1, HEADER_SIZE, file.get()) != HEADER_SIZE)
-        return PCX_ERR_HEADER;
     PictureHeader header {};
-    if (const std::int16_t status = parse_header(header_bytes, header); status != PCX_OK)
+    if (const std::int16_t status = read_header(file.get(), header); status != PCX_OK)
         return status;
 
     // Picture rows and columns that land on the screen: [first, last) in picture coordinates.

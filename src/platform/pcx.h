@@ -54,6 +54,15 @@ std::int16_t pcxSetMode(std::int16_t mode);
 // corner at screen point (x, y) of the page, clipped to the screen.
 std::int16_t pcxFileDisplay(const char* name, int x, int y, int page);
 
+// The picture's size in the file's header, without decoding the picture; status PCX_OK, or the
+// error that pcxFileDisplay would give for the header.
+struct PcxSize {
+    std::int16_t status = PCX_OK;
+    int width = 0; // pixels
+    int height = 0; // rows
+};
+PcxSize pcxFileSize(const char* name);
+
 // Writes the screen rectangle (x1, y1)-(x2, y2) of the page, corners included, as a new PCX
 // file, replacing any old one only once the new one is complete. The rectangle must lie on the
 // screen.

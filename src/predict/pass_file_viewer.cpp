@@ -8,6 +8,7 @@
 #include "predict/pass_file.h"
 #include "predict/pass_file_printing.h"
 #include "predict/pass_listing.h"
+#include "screen/data_panel.h"
 #include "screen/screen_layout.h"
 #include "state/messages.h"
 #include "state/shared_state.h"
@@ -35,6 +36,22 @@ constexpr int KEY_PAGE_DOWN = platform::SCAN_PAGE_DOWN;
 constexpr int KEY_PRINT = platform::SCAN_F6;
 
 enum class Key { GO_ON, LEAVE };
+
+// What the band held before the viewer covered it: the top of the map with its labels, frame
+// and tracks, put back when the viewer leaves.
+std::vector<std::uint8_t>& covered_band()
+{
+    static std::vector<std::uint8_t> band;
+    return band;
+}
+
+void save_covered_band()
+{
+    const int right = state().screen.max_x;
+    std::vector<std::uint8_t>& band = covered_band();
+    band.resize(imagesize(0, VIEWER_BAND_TOP, right, VIEWER_BAND_BOTTOM));
+    getimage(0, VIEWER_BAND_TOP, right, VIEWER_BAND_BOTTOM, band.data());
+}
 
 // Every screen row of the band set to colour 0, each read as an image and put back onto itself
 // with XOR.
@@ -66,12 +83,13 @@ void open_text_window()
 void leave()
 {
     PassFileView& view = pass_file_view();
-    clear_band();
+    putimage(0, VIEWER_BAND_TOP, covered_band().data(), COPY_PUT);
     if (view.file != nullptr)
         std::fclose(view.file);
     view.file = nullptr;
     textcolor(LEAVING_TEXT_COLOR);
-    draw_map_frame();
+    // The band put back holds the frame: drawing it again would cover the grid's dots on it.
+    draw_satellite_list();
     draw_title();
     draw_legend(LEGEND_MAIN);
 }
@@ -122,6 +140,7 @@ void view_pass_file()
 {
     PassFileView& view = pass_file_view();
     const std::string& name = pass_file().pass_file_name;
+    save_covered_band();
     // After a run whose listing failed, a file of that name is an older run's: not shown.
     view.file = pass_file().listing_failed ? nullptr : platform::open_for_reading(name);
     if (view.file == nullptr) {

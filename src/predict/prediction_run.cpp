@@ -5,6 +5,7 @@
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
+#include "platform/pacing.h"
 #include "predict/pass_detector.h"
 #include "predict/pass_file.h"
 #include "predict/pass_listing.h"
@@ -37,6 +38,10 @@ constexpr int FLASH_TIME_COLOR = 11;
 constexpr int FLASH_LABEL_DX = -35; // from the middle of the screen
 constexpr int FLASH_TEXT_SIZE = 5;
 constexpr unsigned FLASH_SHOWN_MS = 100;
+// A step the model refuses draws, lists and flashes nothing; it lasts as long as a made step
+// that flashes its time, so that a run left going until Esc neither spins a core nor races
+// the clock through years of steps.
+constexpr std::int64_t REFUSED_STEP_MS = FLASH_SHOWN_MS;
 
 struct Run {
     PredictMode mode = PREDICT_WINDOWS;
@@ -73,14 +78,6 @@ void poll_keys(Run& run)
     }
 }
 
-void count_step()
-{
-    std::int16_t& steps = state().preview_track.step_count;
-    // A run left going for weeks stops counting at the top instead of wrapping to negative.
-    if (steps < std::numeric_limits<std::int16_t>::max())
-        ++steps;
-}
-
 // F4's point of the step: the satellite's own position (its last one when the model refused
 // this step); steps beyond the arrays keep no point.
 void keep_preview_point()
@@ -114,7 +111,7 @@ void make_step(Run& run)
 {
     SharedState& s = state();
     poll_keys(run);
-    count_step();
+    count_preview_step();
     advance_clock(PREDICT_STEP_SECONDS);
     if (run.mode == PREDICT_PREVIEW) {
         show_clock_and_values();
@@ -123,6 +120,8 @@ void make_step(Run& run)
     load_current_elements(s.satellites.selected);
     s.satellites.current = s.satellites.selected;
     plot_satellite(run.mode);
+    if (s.satellites.fix[selected_slot()].refused)
+        platform::wait_until_ms(platform::pacing_now_ms() + REFUSED_STEP_MS);
     if (pass_file().file_ok)
         record_pass_step();
     if (run.mode == PREDICT_PREVIEW) {
@@ -224,6 +223,14 @@ void run_prediction(PredictMode mode)
     while (!run.stop)
         make_step(run);
     end_run();
+}
+
+void count_preview_step()
+{
+    std::int16_t& steps = state().preview_track.step_count;
+    // A run left going for weeks stops counting at the top instead of wrapping to negative.
+    if (steps < std::numeric_limits<std::int16_t>::max())
+        ++steps;
 }
 
 void record_pass_step()

@@ -32,6 +32,10 @@ inline constexpr const char* PASS_FILE_WRITE_FAILED = "**  Could not write %12s 
 // pauses until a key (that key, Esc too, only ends the pause).
 void run_prediction(PredictMode mode);
 
+// One more step in PreviewTrack's step_count, for a prediction step or a stepping cycle alike;
+// at 32,767 it stays there.
+void count_preview_step();
+
 // Follows the pass state for the step just computed, whose look angles are in the shared
 // state: writes its record line when in view (and from a pass's second step on flashes the
 // step time for 100 ms), and when a pass has ended draws its acquisition window with a beep

@@ -6,6 +6,7 @@
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/pacing.h"
+#include "predict/prediction_run.h"
 #include "screen/data_panel.h"
 #include "screen/screen_layout.h"
 #include "state/current_satellite.h"
@@ -107,6 +108,9 @@ void leave()
     show_step_indicator(ERASE_COLOR);
     table.current = 1;
     table.selected = 1;
+    // The cycles and show positions moved the selection without the list: it shows satellite 1
+    // again, as the panel and the filled marker will.
+    draw_satellite_list();
     draw_legend(LEGEND_MAIN);
     reset_world_view();
 }
@@ -200,7 +204,7 @@ Cycle run_stepping_cycle()
     // One byte a cycle: a function key's zero byte is read here, its scan code next time.
     if (kbhit() != 0 && act_on_key(getch()) == Cycle::LEAVE)
         return Cycle::LEAVE;
-    ++s.preview_track.step_count;
+    count_preview_step();
     stepping().cycle_end_ms = platform::pacing_now_ms() + STEPPING_CYCLE_MS;
     for_each_satellite([&](std::int16_t i) {
         s.satellites.selected = i;

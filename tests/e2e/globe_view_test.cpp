@@ -165,31 +165,57 @@ TEST(GlobeAnimation, AKeyBetweenFramesEndsItAndIsDispatched)
     const ProgramResult result
         = run.run("S-F3 wait:0.4 F2 wait:0.5 snap:zoom.png Esc wait:1.5 snap:back.png End");
     ASSERT_EQ(result.status, 0) << result.err;
-    // The animation leaves its viewport at (1, 1): the zoom view's legend is one pixel right
-    // and down of its place.
-    EXPECT_TRUE(same_pixels(run.snap("zoom.png"), 1, 1, golden("zoom.png"), 0, 0, 600, 21))
+    // The tracking screen came back first, its viewport the whole screen again: the zoom
+    // view's legend stands in its place.
+    EXPECT_TRUE(same_pixels(run.snap("zoom.png"), 0, 0, golden("zoom.png"), 0, 0, 600, 21))
         << "F2 opened the zoom view: its legend";
     EXPECT_GT(clock_yellow(run.snap("back.png")), 0) << "tracking again";
+}
+
+TEST(GlobeAnimation, AKeyEndingItFindsTheTrackingScreenBuiltAgain)
+{
+    // "x" does nothing on the tracking screen: the screen it finds is the one the animation
+    // left. Shift-F2 later draws the map again in the same places.
+    SampleRun run;
+    const ProgramResult result = run.run(
+        "S-F3 wait:0.4 \"x\" snap:back.png wait:1.5 S-F2 snap:refreshed.png End");
+    ASSERT_EQ(result.status, 0) << result.err;
+    const PngImage tracking = golden("tracking.png");
+    for (const char* name : { "back.png", "refreshed.png" }) {
+        SCOPED_TRACE(name);
+        const PngImage shot = run.snap(name);
+        ASSERT_EQ(shot.height, 480);
+        EXPECT_TRUE(same_pixels(shot, 0, 0, tracking, 0, 0, 640, 22)) << "title and legend 1";
+        EXPECT_TRUE(same_map_area(shot, golden("world.png"))) << "the world map, no disk";
+    }
+}
+
+// The preview's pixels in the disk's box: the list and the panel use the light green too.
+int preview_pixels(const PngImage& shot)
+{
+    constexpr int PREVIEW_SHOWN = 10, PREVIEW_HIDDEN = 8;
+    const int left = CENTRE_X - 160, top = CENTRE_Y - 117;
+    const int right = CENTRE_X + 160, bottom = CENTRE_Y + 117;
+    return count_color(shot, left, top, right, bottom, PREVIEW_SHOWN)
+        + count_color(shot, left, top, right, bottom, PREVIEW_HIDDEN);
 }
 
 TEST(GlobeView, AfterF4ItDrawsFiveHundredPreviewPointsForThatSatelliteAndNoneForAnother)
 {
     // F4 for the space station makes over 700 steps (about 15 orbits); the globe draws the
-    // first 500 of them, green where the satellite sees them and dark grey where not.
-    constexpr int PREVIEW_SHOWN = 10, PREVIEW_HIDDEN = 8;
+    // first 500 of them, green where the satellite sees them and dark grey where not. Ctrl-F4
+    // then counts its 250 ms cycles in the same 16-bit step count: 8,250 s make 33,000 of them,
+    // past 32,767. Stopped at the top, the count still asks for the F4 points, and leaving
+    // selects the space station again.
     SampleRun run;
-    const ProgramResult result = run.run("F4 wait:1000 Esc wait:1 F3 wait:0.6 snap:own.png Esc "
-                                         "wait:1 Down F3 wait:0.6 snap:other.png Esc End");
+    const ProgramResult result
+        = run.run("F4 wait:1000 Esc wait:1 F3 wait:0.6 snap:own.png Esc wait:1 Down F3 wait:0.6 "
+                  "snap:other.png Esc wait:1 C-F4 wait:8250 Esc wait:1 F3 wait:0.6 "
+                  "snap:stepped.png Esc End");
     ASSERT_EQ(result.status, 0) << result.err;
-    const auto preview_pixels = [](const PngImage& shot) {
-        // In the disk's box: the list and the panel use the light green too.
-        const int left = CENTRE_X - 160, top = CENTRE_Y - 117;
-        const int right = CENTRE_X + 160, bottom = CENTRE_Y + 117;
-        return count_color(shot, left, top, right, bottom, PREVIEW_SHOWN)
-            + count_color(shot, left, top, right, bottom, PREVIEW_HIDDEN);
-    };
     EXPECT_GT(preview_pixels(run.snap("own.png")), 500);
     EXPECT_EQ(preview_pixels(run.snap("other.png")), 0);
+    EXPECT_GT(preview_pixels(run.snap("stepped.png")), 500) << "after hours of time stepping";
 }
 
 } // namespace

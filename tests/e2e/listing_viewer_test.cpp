@@ -57,6 +57,18 @@ std::string window_text(const PngImage& shot)
     return text;
 }
 
+TEST(ListingViewer, LeavingPutsBackTheTopOfTheMapItCovered)
+{
+    // The viewer's band reaches over the top of the map: its frame, the "90" label at the left
+    // edge and the first rows of the map. A run stopped at its first step changes nothing there.
+    constexpr int BAND_BOTTOM = 85;
+    SampleRun run;
+    const ProgramResult result = run.run("snap:before.png S-F4 Esc Esc snap:after.png End");
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_TRUE(same_pixels(run.snap("before.png"), 0, 0, run.snap("after.png"), 0, 0, 640,
+        BAND_BOTTOM + 1));
+}
+
 TEST(ListingViewer, F6PrintsTheHeaderAndTheListingAsStoredToAFile)
 {
     ListingRun p;

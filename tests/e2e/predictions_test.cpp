@@ -3,6 +3,7 @@
 // equal, byte for byte, the one computed here independently from the orbit model step by step.
 
 #include "e2e/sample_run.h"
+#include "e2e/small_text.h"
 #include "orbit/element_file.h"
 #include "orbit/propagation.h"
 #include "platform/clock.h"
@@ -303,6 +304,24 @@ TEST(Predictions, F4DrawsFifteenOrbitsInTheSatellitesColourAndShowsTheListing)
     EXPECT_EQ(listing, expected_run(set, station, start, INT64_MAX, last_step).bytes);
     ::unsetenv("TZ");
     ::tzset();
+}
+
+TEST(Predictions, AStepTheModelRefusesLastsAsLongAsAFlashedOne)
+{
+    // The space station's elements dated 2030: at the clock's 2018 the model refuses every
+    // step, and F4 runs until Esc. Each step lasts 100 ms: the space read 1.05 s in pauses the
+    // run after eleven steps, and the pause shows their clock, 22 minutes on.
+    constexpr int CLOCK_COLOR = 14;
+    std::string refused = sample_file("tarv.dat").substr(0, sample_file("tarv.dat").find("HST"));
+    const std::size_t epoch_year = refused.find('\n') + 1 + 18;
+    refused.replace(epoch_year, 2, "30");
+    SampleRun run;
+    run.dir().write("tarv.dat", refused);
+    const ProgramResult result
+        = run.run("F4 wait:1.05 Space snap:paused.png Esc Esc wait:0.2 Esc End");
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_TRUE(shows_text(run.snap("paused.png"), GMT_CLOCK, "12:22:00", CLOCK_COLOR));
+    EXPECT_EQ(run.dir().read("ISS.win"), std::string(HEADING) + CRLF + UNDERLINE);
 }
 
 TEST(Predictions, AHighOrbitsWideValuesKeepEveryLineAt77Characters)

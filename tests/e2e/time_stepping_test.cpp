@@ -4,8 +4,7 @@
 // one instant are read by cycles of no length; the clock texts below are counted from that.
 
 #include "e2e/sample_run.h"
-#include "platform/graphics.h"
-#include "platform/machine.h"
+#include "e2e/small_text.h"
 
 #include <algorithm>
 #include <array>
@@ -14,14 +13,7 @@
 
 namespace {
 
-// Where a text of small font size 5 with left/top justification starts, and the rectangle
-// (corners included) that holds it and nothing else drawn in its colour.
-struct TextSpot {
-    int x, y;
-    int left, top, right, bottom;
-};
 constexpr TextSpot STEP_INDICATOR { 575, 5, 573, 3, 639, 18 };
-constexpr TextSpot GMT_CLOCK { 580, 464, 578, 462, 639, 479 };
 constexpr int INDICATOR_COLOR = 10;
 constexpr int CLOCK_COLOR = 14;
 constexpr int VALUES_COLOR = 14;
@@ -54,30 +46,6 @@ constexpr int MARKER_FILL_MIN_PX = 60;
 constexpr int MARKER_HALF_BOX_PX = 8;
 constexpr int NUMBER_COLOR = 14;
 constexpr int MARKER_FILL_COLOR = 0;
-
-// Whether the pixels of the colour in the spot are exactly those of the text drawn there, as
-// this process draws it on its own headless screen with the program's font.
-bool shows_text(const PngImage& shot, const TextSpot& spot, const std::string& text, int color)
-{
-    static const bool started = [] {
-        platform::start_headless_machine_once();
-        int driver = VGA;
-        int mode = VGAHI;
-        initgraph(&driver, &mode, "");
-        return driver == VGA;
-    }();
-    EXPECT_TRUE(started);
-    cleardevice();
-    setcolor(color);
-    settextstyle(SMALL_FONT, HORIZ_DIR, 5);
-    settextjustify(LEFT_TEXT, TOP_TEXT);
-    outtextxy(spot.x, spot.y, text.c_str());
-    for (int y = spot.top; y <= spot.bottom; ++y)
-        for (int x = spot.left; x <= spot.right; ++x)
-            if ((getpixel(x, y) == color) != (shot.at(x, y) == color))
-                return false;
-    return true;
-}
 
 int list_row_pixels(const PngImage& shot, int row, int color)
 {
@@ -328,6 +296,24 @@ TEST(TimeStepping, EscReturnsToTheWorldMapWithSatelliteOneAndTheRealClock)
     EXPECT_LT(cyan_elsewhere, MARKER_FILL_MIN_PX / 4)
         << "satellite 1's marker is the selected one, where it is now";
     EXPECT_GT(cyan_in_window(tracking), MARKER_FILL_MIN_PX);
+}
+
+TEST(TimeStepping, LeavingAfterShowPositionsHighlightsSatelliteOneInTheList)
+{
+    // Show positions stops at the fifth satellite; the stepping cycles after it select each in
+    // turn without the list. Esc selects satellite 1: the list says so too, before and after
+    // the next tracking cycle, whose filled marker and values are satellite 1's.
+    SampleRun run;
+    const ProgramResult result = run.run("C-F4 wait:0.1 \"?\" wait:1.1 \"x\" wait:0.3 Esc wait:0.6 "
+                                         "Esc snap:left.png wait:0.5 snap:tracking.png End");
+    ASSERT_EQ(result.status, 0) << result.err;
+    for (const char* name : { "left.png", "tracking.png" }) {
+        SCOPED_TRACE(name);
+        const PngImage shot = run.snap(name);
+        for (int row = 1; row <= 12; ++row)
+            EXPECT_EQ(list_row_pixels(shot, row, SELECTED_ROW_COLOR) > 0, row == 1)
+                << "row " << row;
+    }
 }
 
 TEST(TimeStepping, AStepBeyondSixteenBitsOfSecondsIsRefused)

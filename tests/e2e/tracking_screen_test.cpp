@@ -2,6 +2,7 @@
 // and alarm, run headless with key scripts on the shipped sample data.
 
 #include "e2e/sample_run.h"
+#include "support/unreplaceable_file.h"
 
 #include <array>
 #include <cstdio>
@@ -115,7 +116,8 @@ TEST(TrackingScreen, StoredImagesOpenInAnIndependentPcxReaderWithTheScreensPixel
     }
 }
 
-TEST(TrackingScreen, ADamagedWorldImageIsReportedAndMadeAgain)
+// A PCX header of a picture of one pixel in four planes of one bit, with no bytes per line.
+std::string pcx_header()
 {
     std::string header(128, '\0');
     header[0] = 10;
@@ -123,6 +125,12 @@ TEST(TrackingScreen, ADamagedWorldImageIsReportedAndMadeAgain)
     header[2] = 1;
     header[3] = 1;
     header[65] = 4;
+    return header;
+}
+
+TEST(TrackingScreen, ADamagedWorldOrFrameImageIsReportedAndMadeAgain)
+{
+    const std::string header = pcx_header();
     struct Case {
         const char* why;
         std::string bytes;
@@ -147,20 +155,66 @@ TEST(TrackingScreen, ADamagedWorldImageIsReportedAndMadeAgain)
         { "huge declared size", huge },
         { "random bytes", noise },
     } };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.why);
+    for (const char* image : { "map1.bd", "map2.bd" })
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(image) + ": " + c.why);
+            SampleRun run;
+            ASSERT_EQ(run.run("End").status, 0); // makes both images
+            const std::string good = run.dir().read(image);
+            run.dir().write(image, c.bytes);
+            const ProgramResult result = run.run("wait:1.5 End");
+            EXPECT_EQ(result.status, 0);
+            EXPECT_EQ(result.out.rfind("pcxFileDisplay error: ", 0), 0U) << result.out;
+            EXPECT_NE(result.out.find(FAREWELL), std::string::npos);
+            EXPECT_EQ(run.dir().read(image), good) << "the image is stored afresh";
+            const ProgramResult next = run.run("End");
+            EXPECT_EQ(next.out, FAREWELL) << "the next start shows it without an error";
+        }
+}
+
+TEST(TrackingScreen, AStoredImageOfAnotherSizeIsMadeAgain)
+{
+    // A well-formed picture of one black pixel: a header, then four planes of two bytes.
+    std::string one_pixel = pcx_header();
+    one_pixel[66] = 2;
+    one_pixel += std::string(8, '\0');
+    for (const char* image : { "map1.bd", "map2.bd" }) {
+        SCOPED_TRACE(image);
         SampleRun run;
         ASSERT_EQ(run.run("End").status, 0); // makes both images
-        const std::string good = run.dir().read("map1.bd");
-        run.dir().write("map1.bd", c.bytes);
-        const ProgramResult result = run.run("wait:1.5 End");
+        const std::string good = run.dir().read(image);
+        run.dir().write(image, one_pixel);
+        // At the instant of the golden zoom view, which starts from the stored frame image.
+        const ProgramResult result = run.run("F2 wait:0.5 snap:zoom.png Esc End");
         EXPECT_EQ(result.status, 0);
-        EXPECT_EQ(result.out.rfind("pcxFileDisplay error: ", 0), 0U) << result.out;
-        EXPECT_NE(result.out.find(FAREWELL), std::string::npos);
-        EXPECT_EQ(run.dir().read("map1.bd"), good) << "the image is stored afresh";
-        const ProgramResult next = run.run("End");
-        EXPECT_EQ(next.out, FAREWELL) << "the next start shows it without an error";
+        EXPECT_EQ(result.out, FAREWELL) << "drawn again as a missing image is, without a message";
+        EXPECT_EQ(run.dir().read(image), good) << "the image is stored afresh";
+        EXPECT_TRUE(same_map_area(run.snap("zoom.png"), golden("zoom.png")));
     }
+}
+
+TEST(TrackingScreen, InAFolderThatCannotBeWrittenTheViewsDrawTheirOwnMaps)
+{
+    // No image can be stored: the zoom view draws on the empty framed window and the world map
+    // comes back drawn again, as they are with the images. The key script lives in another
+    // folder; the screenshots go to a folder below the locked one, which stays writable.
+    SampleRun run;
+    TempDir outside;
+    outside.write("test.keys", "F2 wait:0.5 snap:shots/zoom.png Esc snap:shots/back.png End");
+    ASSERT_TRUE(std::filesystem::create_directory(run.dir().path() / "shots"));
+    UnreplaceableFile locked(run.dir().path());
+    if (!locked.works())
+        GTEST_SKIP() << UnreplaceableFile::SKIP_REASON;
+    const ProgramResult result = run_tarvik({ "--headless", "--clock", SAMPLE_CLOCK, "--keys",
+                                                (outside.path() / "test.keys").string() },
+        run.dir().path());
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_FALSE(std::filesystem::exists(run.dir().path() / "map2.bd"));
+    const auto zoom_shot = load_png((run.dir().path() / "shots" / "zoom.png").string());
+    const auto back_shot = load_png((run.dir().path() / "shots" / "back.png").string());
+    ASSERT_TRUE(zoom_shot && back_shot);
+    EXPECT_TRUE(same_map_area(*zoom_shot, golden("zoom.png")));
+    EXPECT_TRUE(same_map_area(*back_shot, golden("world.png")));
 }
 
 TEST(TrackingScreen, WithoutCoastlinesNoEmptyMapIsStored)

@@ -5,6 +5,7 @@
 #include "support/printed_dump.h"
 
 #include <array>
+#include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
@@ -101,6 +102,42 @@ TEST(ZoomView, F6PrintsTheZoomPictureWithTheMarkerAndLeavesNoneBehind)
     // Sixteen passes later the satellite has moved on by several pixels: a marker the print
     // left behind would show as a second one.
     EXPECT_LT(marker_fill_in_window(run.snap("later.png")), 3 * marker_fill_in_window(shown) / 2);
+}
+
+TEST(ZoomView, F6RightAfterARecentrePrintsTheNewPictureWithTheMarkerAtItsCentre)
+{
+    // The space station leaves the view entered at 12:00 across its southern edge in the pass
+    // that starts about 257.75 s in, its marker drawn at (353, 399) on the edge; the view is
+    // drawn again around it, without a marker. F6 typed during that pass's wait is read by the
+    // two passes after it, before any follows.
+    constexpr int CENTRE_X = WINDOW_LEFT + 232, CENTRE_Y = WINDOW_TOP + 164;
+    constexpr int OLD_MARKER_X = 353, OLD_MARKER_Y = 399;
+    constexpr int MARKER_BOX_PX = 10;
+    SampleRun run;
+    const ProgramResult result
+        = run.run("F2 wait:258.2 snap:shown.png F6 wait:0.5 snap:after.png wait:2 Esc End");
+    ASSERT_EQ(result.status, 0) << result.err;
+    const PngImage shown = run.snap("shown.png");
+    ASSERT_EQ(marker_fill_in_window(shown), 0) << "the snap is of the re-centred view";
+    const auto printed = read_printed_dump(run.dir().read("printer/lpt1.prn"), shown.width);
+    ASSERT_TRUE(printed);
+    int differing_near_centre = 0;
+    int differing_elsewhere = 0;
+    for (int y = 0; y < shown.height; ++y)
+        for (int x = 0; x < shown.width; ++x) {
+            const bool paper = shown.at(x, y) <= 1;
+            if (printed->at(x, y) != paper)
+                continue;
+            const bool near_centre = std::abs(x - CENTRE_X) <= MARKER_BOX_PX
+                && std::abs(y - CENTRE_Y) <= MARKER_BOX_PX;
+            (near_centre ? differing_near_centre : differing_elsewhere) += 1;
+        }
+    EXPECT_GT(differing_near_centre, MARKER_FILL_MIN_PX) << "the marker, where it now is";
+    EXPECT_EQ(differing_elsewhere, 0) << "the rest as the screen shows it";
+    EXPECT_TRUE(same_pixels(run.snap("after.png"), OLD_MARKER_X - MARKER_BOX_PX,
+        OLD_MARKER_Y - MARKER_BOX_PX, shown, OLD_MARKER_X - MARKER_BOX_PX,
+        OLD_MARKER_Y - MARKER_BOX_PX, 2 * MARKER_BOX_PX + 1, 2 * MARKER_BOX_PX + 1))
+        << "no block of the old picture was put back where the marker stood";
 }
 
 TEST(ZoomView, WithoutTheDetailedCoastlinesOrTheFrameImageItStillFollows)

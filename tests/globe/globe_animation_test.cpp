@@ -8,8 +8,11 @@
 #include "globe/globe_modes.h"
 #include "globe_fixture.h"
 #include "platform/keyboard.h"
+#include "support/png_image.h"
+#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
+#include <string>
 
 namespace {
 
@@ -18,7 +21,12 @@ constexpr int POLLS_TO_0_990_MS = 990;
 TEST(GlobeAnimation, AKeyInTheGridPassIsConsumedAndAKeyBetweenFramesEndsIt)
 {
     start_tracking_screen(GraphicsMode::FULL);
-    auto script = platform::parse_key_script("wait:0.001 \"x\" wait:0.6 \"y\" wait:1000 End");
+    TempDir dir;
+    const std::string during = (dir.path() / "during.png").string();
+    // Snaps name files of the working directory.
+    const ScopedWorkingDirectory in_dir(dir.path());
+    auto script = platform::parse_key_script(
+        "wait:0.001 \"x\" wait:0.3 snap:during.png wait:0.3 \"y\" wait:1000 End");
     platform::start_headless_keys(std::get<platform::KeyScript>(std::move(script)));
     for (int i = 0; i < POLLS_TO_0_990_MS; ++i)
         ASSERT_EQ(kbhit(), 0);
@@ -26,8 +34,10 @@ TEST(GlobeAnimation, AKeyInTheGridPassIsConsumedAndAKeyBetweenFramesEndsIt)
     EXPECT_NE(kbhit(), 0) << "the key that ended it is left waiting";
     EXPECT_EQ(getch(), 'y') << "the grid pass consumed the x";
     EXPECT_EQ(state().display_mode, MODE_GLOBE);
-    // The one-page mode keeps drawing on its only page: the disk is on it.
-    EXPECT_GT(pixels_of_color(0, 0, 639, 479, 1), 30000);
+    // The one-page mode keeps drawing on its only page: the disk was on it.
+    const auto shot = load_png(during);
+    ASSERT_TRUE(shot);
+    EXPECT_GT(count_color(*shot, 0, 0, 639, 479, 1), 30000);
 }
 
 } // namespace

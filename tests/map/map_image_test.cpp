@@ -119,6 +119,36 @@ TEST_F(MapImageTest, KitFailuresPrintTheirMessageAndLeaveTheMapAsItWas)
     }
 }
 
+TEST_F(MapImageTest, AnImageFitsWhenItHoldsTheMapAreaOfEitherGraphicsMode)
+{
+    struct Case {
+        const char* why;
+        GraphicsMode captured_in; // the mode the image is made in
+        Rect rect; // what is captured, in that mode
+        bool fits;
+    };
+    const std::array<Case, 5> cases { {
+        { "the map area at 640x480", GraphicsMode::FULL, { 1, 55, 519, 429 }, true },
+        { "the map area at 640x350", GraphicsMode::TWO_PAGE, { 1, 55, 519, 299 }, true },
+        { "one pixel", GraphicsMode::FULL, { 1, 55, 1, 55 }, false },
+        { "a row short", GraphicsMode::FULL, { 1, 55, 519, 428 }, false },
+        { "a column wide", GraphicsMode::FULL, { 1, 55, 520, 429 }, false },
+    } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        start_tracking_screen(c.captured_in);
+        ASSERT_EQ(pcxSetDisplay(state().screen.pcx_display), PCX_OK);
+        ASSERT_EQ(pcxFileCapture(FRAME_IMAGE_FILE, c.rect.left, c.rect.top, c.rect.right,
+                      c.rect.bottom, 0),
+            PCX_OK);
+        for (const GraphicsMode shown_in : { GraphicsMode::FULL, GraphicsMode::TWO_PAGE }) {
+            start_tracking_screen(shown_in);
+            EXPECT_EQ(map_image_fits(SHOW_FRAME), c.fits);
+        }
+    }
+    EXPECT_FALSE(map_image_fits(SHOW_WORLD)) << "no world image";
+}
+
 TEST_F(MapImageTest, ACaptureWithAnUnknownDisplayWritesNoFile)
 {
     start_tracking_screen(GraphicsMode::FULL);

@@ -281,6 +281,38 @@ TEST_F(PcxTest, DamagedPicturesGiveAStatusAndLeaveTheScreenAsItWas)
     }
 }
 
+TEST_F(PcxTest, TheSizeComesFromTheHeaderAlone)
+{
+    ASSERT_EQ(pcxFileCapture(file("map.pcx").c_str(), MAP_LEFT, MAP_TOP, MAP_RIGHT, MAP_BOTTOM, 0),
+        PCX_OK);
+    struct Case {
+        const char* why;
+        std::string bytes; // nothing: no file
+        PcxSize size;
+    };
+    const std::vector<Case> cases = {
+        { "the stored map area", dir.read("map.pcx"), { PCX_OK, 519, 375 } },
+        { "one pixel", header(4, 1, 0, 0, 2), { PCX_OK, 1, 1 } },
+        { "a header without its picture", header(4, 1, 15, 3, 2), { PCX_OK, 16, 4 } },
+        { "no file", "", { PCX_ERR_OPEN, 0, 0 } },
+        { "shorter than a header", dir.read("map.pcx").substr(0, 127), { PCX_ERR_HEADER, 0, 0 } },
+        { "three planes", header(3, 1, 15, 3, 2), { PCX_ERR_FORMAT, 0, 0 } },
+        { "ymax above ymin", header(4, 1, 15, 3, 2).replace(6, 2, u16(9)),
+            { PCX_ERR_FORMAT, 0, 0 } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        std::remove(file("sized.pcx").c_str());
+        if (!c.bytes.empty())
+            dir.write("sized.pcx", c.bytes);
+        const PcxSize size = pcxFileSize(file("sized.pcx").c_str());
+        EXPECT_EQ(size.status, c.size.status);
+        EXPECT_EQ(size.width, c.size.width);
+        EXPECT_EQ(size.height, c.size.height);
+    }
+    EXPECT_EQ(pcxFileSize(nullptr).status, PCX_ERR_OPEN);
+}
+
 TEST_F(PcxTest, ARunMayCrossPlaneBoundariesWithinARow)
 {
     // 16x1 picture, all four planes of the row (8 bytes) in one run: every pixel colour 15.

@@ -104,15 +104,15 @@ TEST_F(PredictionRunTest, F4KeepsTheFirstPointsWhenTheRunOutgrowsTheTrack)
 TEST_F(PredictionRunTest, ARunTheModelRefusesGoesOnUntilEscWithoutListingAnything)
 {
     // A refused satellite keeps its orbit number: F4 never ends by itself, and no step is in
-    // view, however high its last elevation was.
+    // view, however high its last elevation was. Each refused step lasts 100 ms: steps start
+    // at 0, 0.1 ... 1.0 s, the eleventh step's wait ends at the Esc, the twelfth reads it.
     testing::internal::CaptureStderr();
     load_satellites({ refused_orbit() });
     state().look_angles.elevation = 45.0;
-    start_keys("wait:0.02 Esc wait:100000");
+    start_keys("wait:1.05 Esc wait:100000");
     run_prediction(PREDICT_PREVIEW);
     testing::internal::GetCapturedStderr();
-    EXPECT_GE(state().preview_track.step_count, 19'000);
-    EXPECT_LE(state().preview_track.step_count, 20'001);
+    EXPECT_EQ(state().preview_track.step_count, 12);
     EXPECT_EQ(dir.read("DAMAGED.win"), heading_and_underline());
 }
 
