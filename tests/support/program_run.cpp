@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -50,6 +51,12 @@ void close_fd(int& fd)
     }
     if (::chdir(request.working_dir.c_str()) != 0)
         ::_exit(EXEC_FAILED_STATUS);
+    if (request.address_space_limit_bytes) {
+        const rlimit limit { *request.address_space_limit_bytes,
+            *request.address_space_limit_bytes };
+        if (::setrlimit(RLIMIT_AS, &limit) != 0)
+            ::_exit(EXEC_FAILED_STATUS);
+    }
     std::vector<char*> argv;
     std::vector<std::string> args = request.args;
     std::string binary = request.binary;
@@ -89,8 +96,10 @@ ProgramResult run_program(const ProgramRequest& request)
 
     ProgramResult result;
     std::size_t written = 0;
-    if (request.stdin_bytes.empty())
+    if (request.stdin_bytes.empty() && !request.hold_stdin_open)
         close_fd(in.write_end);
+    // With hold_stdin_open the pipe stays open, unpolled, once its bytes are written.
+    bool stdin_done = request.stdin_bytes.empty();
     const auto deadline = std::chrono::steady_clock::now() + request.timeout;
     int wait_status = 0;
     bool exited = false;
@@ -110,7 +119,7 @@ ProgramResult run_program(const ProgramRequest& request)
             fds.push_back({ out.read_end, POLLIN, 0 });
         if (err.read_end >= 0)
             fds.push_back({ err.read_end, POLLIN, 0 });
-        if (in.write_end >= 0)
+        if (in.write_end >= 0 && !stdin_done)
             fds.push_back({ in.write_end, POLLOUT, 0 });
         const int ready = ::poll(fds.data(), fds.size(), POLL_SLICE_MS);
         // A child that has ended but left its output open to a process of its own: what it
@@ -129,7 +138,8 @@ ProgramResult run_program(const ProgramRequest& request)
                     request.stdin_bytes.size() - written);
                 if (put > 0)
                     written += static_cast<std::size_t>(put);
-                if (put < 0 || written == request.stdin_bytes.size())
+                stdin_done = put < 0 || written == request.stdin_bytes.size();
+                if (stdin_done && !request.hold_stdin_open)
                     close_fd(in.write_end);
             }
         }
