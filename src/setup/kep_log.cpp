@@ -90,6 +90,35 @@ bool KepLogReader::read_line(KepLogLine& line)
     return true;
 }
 
+bool KepLogReader::read_line_beginning_with(std::string_view prefix, KepLogLine& line)
+{
+    while (fill()) {
+        // A run of empty lines begins with nothing but an empty prefix.
+        if (!prefix.empty() && unread_.front() == LINE_FEED) {
+            unread_.remove_prefix(std::min(unread_.find_first_not_of(LINE_FEED), unread_.size()));
+            continue;
+        }
+        // A whole line in the buffer is looked at where it lies, and passed over unless it
+        // begins with the prefix: the search then costs little more than finding the line ends.
+        const std::size_t line_feed = unread_.find(LINE_FEED);
+        if (line_feed != std::string_view::npos) {
+            std::string_view text = unread_.substr(0, line_feed);
+            if (!text.empty() && text.back() == CARRIAGE_RETURN)
+                text.remove_suffix(1);
+            if (!text.substr(0, KEP_LOG_LINE_LIMIT_CHARS).starts_with(prefix)) {
+                unread_.remove_prefix(line_feed + 1);
+                continue;
+            }
+        }
+        if (!read_line(line))
+            return false;
+        if (line.text.starts_with(prefix))
+            return true;
+    }
+    line = {};
+    return false;
+}
+
 std::vector<KepLogLine> split_kep_log(std::string_view bytes)
 {
     KepLogReader reader(bytes);
@@ -101,18 +130,14 @@ std::vector<KepLogLine> split_kep_log(std::string_view bytes)
 
 FoundSet find_element_set(KepLogReader& lines, std::string_view source_name)
 {
-    // One line's room, used again for every line passed over.
-    KepLogLine line;
-    while (lines.read_line(line)) {
-        if (!line.text.starts_with(source_name))
-            continue;
-        auto line_1 = lines.next_line();
-        auto line_2 = line_1 ? lines.next_line() : std::nullopt;
-        if (!line_2)
-            return FoundSet { SetSearch::INCOMPLETE, {}, {} };
-        return FoundSet { SetSearch::FOUND, std::move(*line_1), std::move(*line_2) };
-    }
-    return {};
+    KepLogLine name_line;
+    if (!lines.read_line_beginning_with(source_name, name_line))
+        return {};
+    auto line_1 = lines.next_line();
+    auto line_2 = line_1 ? lines.next_line() : std::nullopt;
+    if (!line_2)
+        return FoundSet { SetSearch::INCOMPLETE, {}, {} };
+    return FoundSet { SetSearch::FOUND, std::move(*line_1), std::move(*line_2) };
 }
 
 FoundSet find_element_set(std::string_view bytes, std::string_view source_name)

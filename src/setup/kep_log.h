@@ -39,6 +39,9 @@ public:
     std::optional<KepLogLine> next_line();
     // next_line into a line's own room; false, and the line empty, at the end.
     bool read_line(KepLogLine& line);
+    // The next line that begins with the prefix (case counts; an empty prefix begins every
+    // line), the lines before it passed over; false, and the line empty, at the end.
+    bool read_line_beginning_with(std::string_view prefix, KepLogLine& line);
     // Back to the first line.
     void rewind();
 

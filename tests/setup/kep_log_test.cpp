@@ -128,6 +128,52 @@ TEST(KepLog, AFileIsReadInChunksWithTheSameLinesAsFromMemory)
     EXPECT_EQ(expected.back().line_end, "");
 }
 
+TEST(KepLog, ASetIsFoundInAFileWhereverTheChunksEnd)
+{
+    struct Case {
+        const char* why;
+        std::size_t line_feeds_before;
+        std::string before_name; // after the line feeds
+    };
+    const std::array cases {
+        Case { "the name line across the first chunk's end", KEP_LOG_CHUNK_BYTES - 3, "" },
+        Case { "the name line's CR LF across it", KEP_LOG_CHUNK_BYTES - 6, "" },
+        Case { "empty lines of CR LF, then a look-alike across it", 0,
+            [] {
+                std::string crlf_lines;
+                while (crlf_lines.size() < KEP_LOG_CHUNK_BYTES - 4)
+                    crlf_lines += "\r\n";
+                return crlf_lines + "SAT-2\r\n";
+            }() },
+        Case { "line feeds past several chunks", 3 * KEP_LOG_CHUNK_BYTES + 1, "" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        const std::string bytes
+            = std::string(c.line_feeds_before, '\n') + c.before_name + "SAT-1\r\n1 x\r\n2 x\r\n";
+        std::FILE* file = std::tmpfile();
+        ASSERT_NE(file, nullptr);
+        ASSERT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), file), bytes.size());
+        std::rewind(file);
+        KepLogReader reader(file);
+        for (const char* name : { "SAT-1", "" }) {
+            SCOPED_TRACE(name);
+            reader.rewind();
+            const FoundSet in_file = find_element_set(reader, name);
+            const FoundSet in_memory = find_element_set(bytes, name);
+            EXPECT_EQ(in_file.result, in_memory.result);
+            EXPECT_EQ(in_file.line_1.text, in_memory.line_1.text);
+            EXPECT_EQ(in_file.line_2.text, in_memory.line_2.text);
+        }
+        reader.rewind();
+        const FoundSet found = find_element_set(reader, "SAT-1");
+        EXPECT_EQ(found.result, SetSearch::FOUND);
+        EXPECT_EQ(found.line_1.text, "1 x");
+        EXPECT_EQ(found.line_2.text, "2 x");
+        std::fclose(file);
+    }
+}
+
 TEST(KepLog, NothingToFindInAnEmptyFile)
 {
     EXPECT_EQ(find_element_set(std::string_view(), "").result, SetSearch::NOT_FOUND);
