@@ -7,8 +7,9 @@ RUN_DIR    ?= run
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 WERROR     ?= $(if $(CI),ON,OFF)
 FUZZ_SECONDS ?= 20
+PREFIX     ?= /usr/local
 
-.PHONY: run test bench deps build build-asan release golden elements clean
+.PHONY: run test bench deps build build-asan release golden elements clean install uninstall
 
 deps:
 	@scripts/install-deps
@@ -36,6 +37,16 @@ test: build build-asan
 bench: release
 	cmake --build $(RELEASE_BUILD) -j $(JOBS) --target tarvik_bench
 	$(RELEASE_BUILD)/bench/tarvik_bench
+
+# The release build installed under $(PREFIX) (make install PREFIX=$$HOME/.local for one user);
+# sudo is asked for only when $(PREFIX) is not writable.
+install: release
+	cmake --build $(RELEASE_BUILD) -j $(JOBS) --target tarvik
+	@scripts/as-installer $(PREFIX) cmake --install $(RELEASE_BUILD) --prefix $(PREFIX)
+
+# Removes what the last make install wrote, and the folders it made.
+uninstall:
+	@scripts/as-installer $(PREFIX) cmake -DTARVIK_BUILD_DIR=$(RELEASE_BUILD) -P cmake/uninstall.cmake
 
 # Today's element sets from CelesTrak into $(RUN_DIR)/kep.log (replaced only by a complete download).
 elements:
