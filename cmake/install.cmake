@@ -1,5 +1,6 @@
 # What `make install` (cmake --install) puts under the prefix. The program finds its sample set
 # in ../share/tarvik from the folder that holds it, so bin/ and share/ keep these names.
+option(TARVIK_DEBIAN "Install as the Debian package has it (cmake/package.cmake)" OFF)
 set(TARVIK_SAMPLE_SET
   data/tarv.dat data/tarv_lst.dat data/nest.dat data/kep.log data/MWDB3.ALL data/MWDB5.CCI)
 set(TARVIK_INSTALL_FOLDERS bin share/tarvik share/man/man1 share/applications
@@ -31,7 +32,9 @@ install(CODE [[
 install(TARGETS tarvik RUNTIME DESTINATION bin)
 install(PROGRAMS scripts/fetch-elements DESTINATION bin RENAME tarvik-fetch-elements)
 install(FILES ${TARVIK_SAMPLE_SET} DESTINATION share/tarvik)
-install(FILES docs/tarvik.1 DESTINATION share/man/man1)
+if(NOT TARVIK_DEBIAN)
+  install(FILES docs/tarvik.1 DESTINATION share/man/man1)
+endif()
 install(FILES packaging/tarvik.desktop DESTINATION share/applications)
 install(FILES packaging/tarvik.svg DESTINATION share/icons/hicolor/scalable/apps)
 install(FILES data/README-coastlines.md data/COASTLINES-LICENSE.txt DESTINATION share/doc/tarvik)
