@@ -33,7 +33,7 @@ set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Tarvik follows up to 16 satellites at once
  lists positions and passes on the command line. A sample set of elements,
  a station and two coastline sets come with it (tarvik --init).")
 # The libraries the program links come from dpkg-shlibdeps; the window's SDL2 is opened at run
-# time, and the element script needs curl.
+# time (dpkg-shlibdeps cannot see it), and the element script needs curl.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsdl2-2.0-0, curl")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
