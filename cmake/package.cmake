@@ -6,14 +6,17 @@ if(TARVIK_DEBIAN)
     COMMAND gzip -9nc ${PROJECT_SOURCE_DIR}/packaging/changelog > ${_changelog}
     DEPENDS ${PROJECT_SOURCE_DIR}/packaging/changelog
     VERBATIM)
-  set(_man_page ${CMAKE_BINARY_DIR}/tarvik.1.gz)
-  add_custom_command(OUTPUT ${_man_page}
-    COMMAND gzip -9nc ${PROJECT_SOURCE_DIR}/docs/tarvik.1 > ${_man_page}
-    DEPENDS ${PROJECT_SOURCE_DIR}/docs/tarvik.1
-    VERBATIM)
-  add_custom_target(debian_documents ALL DEPENDS ${_changelog} ${_man_page})
+  set(_man_pages "")
+  foreach(_page tarvik.1 tarvik-fetch-elements.1)
+    add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/${_page}.gz
+      COMMAND gzip -9nc ${PROJECT_SOURCE_DIR}/docs/${_page} > ${CMAKE_BINARY_DIR}/${_page}.gz
+      DEPENDS ${PROJECT_SOURCE_DIR}/docs/${_page}
+      VERBATIM)
+    list(APPEND _man_pages ${CMAKE_BINARY_DIR}/${_page}.gz)
+  endforeach()
+  add_custom_target(debian_documents ALL DEPENDS ${_changelog} ${_man_pages})
   install(FILES packaging/copyright ${_changelog} DESTINATION share/doc/tarvik)
-  install(FILES ${_man_page} DESTINATION share/man/man1)
+  install(FILES ${_man_pages} DESTINATION share/man/man1)
 endif()
 
 set(CPACK_GENERATOR DEB)
@@ -33,9 +36,10 @@ set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Tarvik follows up to 16 satellites at once
  lists positions and passes on the command line. A sample set of elements,
  a station and two coastline sets come with it (tarvik --init).")
 # The libraries the program links come from dpkg-shlibdeps; the window's SDL2 is opened at run
-# time (dpkg-shlibdeps cannot see it), and the element script needs curl.
+# time (dpkg-shlibdeps cannot see it; SDL_GetTicks64 came with 2.0.18), and the element script
+# needs curl.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsdl2-2.0-0, curl")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsdl2-2.0-0 (>= 2.0.18), curl")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
   OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)

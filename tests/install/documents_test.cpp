@@ -14,6 +14,7 @@
 namespace {
 
 const std::string MAN_PAGE = std::string(TARVIK_SOURCE_DIR) + "/docs/tarvik.1";
+const std::string FETCH_MAN_PAGE = std::string(TARVIK_SOURCE_DIR) + "/docs/tarvik-fetch-elements.1";
 const std::string DESKTOP_ENTRY = std::string(TARVIK_SOURCE_DIR) + "/packaging/tarvik.desktop";
 // --help has more than twenty options; fewer found means the reading went wrong.
 constexpr std::size_t FEWEST_OPTIONS = 20;
@@ -55,11 +56,14 @@ TEST(ManPage, ShowsEveryOptionThatHelpLists)
         EXPECT_TRUE(help_options.contains(option)) << option << " is missing from --help";
 }
 
-TEST(ManPage, IsCleanForMandocsChecker)
+TEST(ManPage, BothPagesAreCleanForMandocsChecker)
 {
-    const ProgramResult lint = run_tool("/usr/bin/mandoc", { "-T", "lint", MAN_PAGE });
-    EXPECT_EQ(lint.status, 0);
-    EXPECT_EQ(lint.out + lint.err, "");
+    for (const std::string& page : { MAN_PAGE, FETCH_MAN_PAGE }) {
+        SCOPED_TRACE(page);
+        const ProgramResult lint = run_tool("/usr/bin/mandoc", { "-T", "lint", page });
+        EXPECT_EQ(lint.status, 0);
+        EXPECT_EQ(lint.out + lint.err, "");
+    }
 }
 
 TEST(DesktopEntry, IsValidAndStartsTheProgramInTheUsersFolder)

@@ -6,7 +6,6 @@
 #include "support/temp_dir.h"
 
 #include <algorithm>
-#include <array>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
@@ -59,12 +58,12 @@ TEST(Installation, RunsFromAnyPrefixAndUninstallsWithoutATrace)
     const ProgramResult installed = install_into(prefix);
     ASSERT_EQ(installed.status, 0) << installed.out << installed.err;
 
-    const std::array<const char*, 13> layout
-        = { "bin/tarvik", "bin/tarvik-fetch-elements", "share/tarvik/tarv.dat",
-              "share/tarvik/tarv_lst.dat", "share/tarvik/nest.dat", "share/tarvik/kep.log",
-              "share/tarvik/MWDB3.ALL", "share/tarvik/MWDB5.CCI", "share/man/man1/tarvik.1",
-              "share/applications/tarvik.desktop", "share/icons/hicolor/scalable/apps/tarvik.svg",
-              "share/doc/tarvik/README-coastlines.md", "share/doc/tarvik/COASTLINES-LICENSE.txt" };
+    const char* const layout[] = { "bin/tarvik", "bin/tarvik-fetch-elements",
+        "share/tarvik/tarv.dat", "share/tarvik/tarv_lst.dat", "share/tarvik/nest.dat",
+        "share/tarvik/kep.log", "share/tarvik/MWDB3.ALL", "share/tarvik/MWDB5.CCI",
+        "share/man/man1/tarvik.1", "share/man/man1/tarvik-fetch-elements.1",
+        "share/applications/tarvik.desktop", "share/icons/hicolor/scalable/apps/tarvik.svg",
+        "share/doc/tarvik/README-coastlines.md", "share/doc/tarvik/COASTLINES-LICENSE.txt" };
     for (const char* file : layout) {
         SCOPED_TRACE(file);
         EXPECT_TRUE(fs::is_regular_file(prefix / file));
