@@ -5,6 +5,7 @@
 #include "app/main_loop.h"
 #include "app/pass_table.h"
 #include "app/positions_table.h"
+#include "app/working_folder.h"
 #include "platform/files.h"
 #include "platform/machine.h"
 #include "platform/printed_pages.h"
@@ -29,6 +30,8 @@ int run_command_line(int argc, char** argv)
     platform::prepare_file_writing();
     const CommandLine command_line = parse_command_line(argc, argv);
     state().first_argument = command_line.program.first_argument;
+    if (const auto status = settle_working_folder(command_line.program, std::cout, std::cerr))
+        return *status;
     if (command_line.program.render_print_stream) {
         const platform::PrintFileRendering rendering = platform::render_print_file(
             *command_line.program.render_print_stream, command_line.program.render_print_folder);

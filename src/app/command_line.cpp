@@ -15,7 +15,14 @@ namespace {
 constexpr const char* USAGE_TEXT
     = "Usage: tarvik [options] [1]\n"
       "  1                  use the detailed world coastline MWDB3.ALL\n"
+      "The files (tarv.dat, nest.dat, the coastlines...) are read from and written to the\n"
+      "working directory, or the folder of --dir.\n"
       "Options:\n";
+constexpr const char* FOLDER_OPTIONS_HELP
+    = "  --dir DIR          work in DIR instead of the working directory\n"
+      "  --user-dir         work in ~/.local/share/tarvik (or $XDG_DATA_HOME/tarvik), made\n"
+      "                     with the sample set on the first start\n"
+      "  --init             write the sample set into the folder, keeping files there, and end\n";
 constexpr const char* PROGRAM_OPTIONS_HELP
     = "  --positions        print the satellites' positions as CSV instead\n"
       "  --count N          with --positions: N instants\n"
@@ -30,8 +37,17 @@ constexpr const char* PASS_TABLE_OPTIONS_HELP
       "    --satellite N|NAME   that satellite only\n"
       "    --csv                as CSV\n"
       "    --sky-plots DIR      a sky plot of each pass, PNG files in DIR\n";
-constexpr const char* END_OPTIONS_HELP = "  --help             this list\n"
+constexpr const char* END_OPTIONS_HELP = "  -h, --help         this list\n"
                                          "  --version          the program's version\n";
+constexpr const char* KEYS_HELP
+    = "Keys: F1 help, F2 zoom view, F3 globe view (Shift-F3 animated), F4 preview orbits,\n"
+      "  Shift-F4 acquisition windows, Ctrl-F4 time stepping, F5 scan (Shift-F5 alarm),\n"
+      "  F6 print the screen, F8 station set-up, F9 element update, F10 the other menu,\n"
+      "  Shift-F2 redraw the map, Up and Down select a satellite, End ends.\n";
+constexpr const char* EXAMPLES_HELP
+    = "Examples:\n"
+      "  tarvik --dir ~/sats --init      put the sample set into ~/sats\n"
+      "  tarvik --dir ~/sats --passes    the coming passes over the station of ~/sats\n";
 
 [[noreturn]] void print_and_end(const std::string& text)
 {
@@ -125,6 +141,8 @@ ProgramOptions parse_program_options(const std::vector<std::string>& args)
     bool have_first_argument = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         std::string arg = args[i];
+        if (arg == "-h")
+            arg = "--help";
         if (!arg.starts_with("--")) {
             if (!have_first_argument)
                 options.first_argument = arg;
@@ -148,8 +166,9 @@ ProgramOptions parse_program_options(const std::vector<std::string>& args)
                 platform::usage_error(arg + " takes no value");
         };
         if (arg == "--help") {
-            print_and_end(std::string(USAGE_TEXT) + platform::MACHINE_OPTIONS_HELP
-                + PROGRAM_OPTIONS_HELP + PASS_TABLE_OPTIONS_HELP + END_OPTIONS_HELP);
+            print_and_end(std::string(USAGE_TEXT) + FOLDER_OPTIONS_HELP
+                + platform::MACHINE_OPTIONS_HELP + PROGRAM_OPTIONS_HELP + PASS_TABLE_OPTIONS_HELP
+                + END_OPTIONS_HELP + KEYS_HELP + EXAMPLES_HELP);
         } else if (arg == "--version") {
             print_and_end("Tarvik " + std::string(PROGRAM_VERSION) + "\n");
         } else if (arg == "--positions") {
@@ -177,6 +196,16 @@ ProgramOptions parse_program_options(const std::vector<std::string>& args)
         } else if (arg == "--update-elements") {
             no_value();
             options.update_elements = true;
+        } else if (arg == "--dir") {
+            options.dir = value();
+            if (options.dir->empty())
+                platform::usage_error("--dir needs a folder");
+        } else if (arg == "--user-dir") {
+            no_value();
+            options.user_dir = true;
+        } else if (arg == "--init") {
+            no_value();
+            options.init = true;
         } else if (!parse_pass_table_option(arg, value, no_value, options.pass_table)) {
             platform::usage_error("unknown option " + arg);
         }
@@ -185,6 +214,8 @@ ProgramOptions parse_program_options(const std::vector<std::string>& args)
         platform::usage_error("--count and --every go with --positions");
     check_one_command(options);
     check_pass_table_options(options);
+    if (options.dir && options.user_dir)
+        platform::usage_error("--dir and --user-dir cannot be used together");
     return options;
 }
 

@@ -29,6 +29,9 @@ struct ProgramOptions {
     std::optional<long> count; // --count N
     PassTableOptions pass_table;
     bool update_elements = false; // --update-elements
+    std::optional<std::string> dir; // --dir DIR: the folder to work in
+    bool user_dir = false; // --user-dir: work in the user's data folder
+    bool init = false; // --init: write the sample set into the folder and end
     std::string first_argument; // the first argument that is no option, "" when none
 };
 

@@ -1,3 +1,4 @@
+#include "platform/sdl_library.h"
 #include "platform/sdl_window.h"
 
 #include <SDL.h>
@@ -43,15 +44,15 @@ bool open_audio()
 {
     if (audio_state == AudioState::UNTRIED) {
         audio_state = AudioState::NONE;
-        if (sound_device_likely() && SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+        if (sound_device_likely() && sdl_loaded() && sdl().InitSubSystem(SDL_INIT_AUDIO) == 0) {
             SDL_AudioSpec wanted {};
             wanted.freq = SAMPLE_RATE_HZ;
             wanted.format = AUDIO_S16SYS;
             wanted.channels = 1;
             wanted.samples = BUFFER_SAMPLES;
-            device = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
+            device = sdl().OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
             if (device != 0) {
-                SDL_PauseAudioDevice(device, 0);
+                sdl().PauseAudioDevice(device, 0);
                 audio_state = AudioState::OPEN;
             }
         }
@@ -80,7 +81,7 @@ void window_beep()
     if (!open_audio())
         return;
     static const std::vector<Sint16> samples = beep_samples();
-    SDL_QueueAudio(device, samples.data(), static_cast<Uint32>(samples.size() * sizeof(Sint16)));
+    sdl().QueueAudio(device, samples.data(), static_cast<Uint32>(samples.size() * sizeof(Sint16)));
 }
 
 } // namespace platform

@@ -8,16 +8,19 @@
 #include "platform/palette.h"
 #include "platform/picture_scaler.h"
 #include "platform/sdl_key_map.h"
+#include "platform/sdl_library.h"
 #include "platform/text_screen.h"
 
 #include <SDL.h>
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <optional>
 #include <string>
+#include <thread>
 #include <time.h>
 #include <vector>
 
@@ -131,37 +134,37 @@ void present(bool force)
     const Shown shown = what_to_show();
     if (!force && shown == w.shown)
         return;
-    SDL_Surface* surface = SDL_GetWindowSurface(w.window);
+    SDL_Surface* surface = sdl().GetWindowSurface(w.window);
     if (!surface || surface->format->BytesPerPixel != sizeof(std::uint32_t))
         return;
     std::array<std::uint32_t, 16> colors {};
     for (std::size_t i = 0; i < colors.size(); ++i)
         colors[i]
-            = SDL_MapRGB(surface->format, EGA_PALETTE[i].r, EGA_PALETTE[i].g, EGA_PALETTE[i].b);
+            = sdl().MapRGB(surface->format, EGA_PALETTE[i].r, EGA_PALETTE[i].g, EGA_PALETTE[i].b);
     const Framebuffer& fb = framebuffer();
     const ScaledPicture picture = shown.graphics
         ? ScaledPicture { fb.pages[static_cast<std::size_t>(fb.visual_page)].data(), fb.width,
               fb.height }
         : ScaledPicture { draw_text_picture(shown).data(), LOGICAL_WIDTH, TEXT_PIXEL_HEIGHT };
     if (force) {
-        SDL_FillRect(surface, nullptr, colors[0]);
+        sdl().FillRect(surface, nullptr, colors[0]);
         w.last_drawn.clear();
     }
     if (SDL_MUSTLOCK(surface))
-        SDL_LockSurface(surface);
+        sdl().LockSurface(surface);
     const PixelRect dest = fit_rect(surface->w, surface->h, LOGICAL_WIDTH, LOGICAL_HEIGHT);
     const auto bands
         = draw_scaled_changes(picture, w.last_drawn, static_cast<std::uint32_t*>(surface->pixels),
             surface->pitch / static_cast<int>(sizeof(std::uint32_t)), dest, colors);
     if (SDL_MUSTLOCK(surface))
-        SDL_UnlockSurface(surface);
+        sdl().UnlockSurface(surface);
     if (force) {
-        SDL_UpdateWindowSurface(w.window);
+        sdl().UpdateWindowSurface(w.window);
     } else if (!bands.empty()) {
         std::vector<SDL_Rect> rects;
         for (const PixelRect& band : bands)
             rects.push_back(SDL_Rect { band.x, band.y, band.width, band.height });
-        SDL_UpdateWindowSurfaceRects(w.window, rects.data(), static_cast<int>(rects.size()));
+        sdl().UpdateWindowSurfaceRects(w.window, rects.data(), static_cast<int>(rects.size()));
     }
     w.shown = shown;
 }
@@ -203,7 +206,7 @@ void handle_event(const SDL_Event& event)
 void handle_pending_events()
 {
     SDL_Event event;
-    while (SDL_PollEvent(&event))
+    while (sdl().PollEvent(&event))
         handle_event(event);
 }
 
@@ -211,7 +214,7 @@ void handle_pending_events()
 void wait_for_events(Uint32 timeout_ms)
 {
     SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, static_cast<int>(std::min(timeout_ms, LONGEST_WAIT_MS))))
+    if (sdl().WaitEventTimeout(&event, static_cast<int>(std::min(timeout_ms, LONGEST_WAIT_MS))))
         handle_event(event);
     handle_pending_events();
 }
@@ -227,12 +230,12 @@ bool ensure_window()
     // The picture is drawn on the CPU and only changed bands are sent; passing the window
     // surface through a GL renderer (on a machine without a GPU a software GL) would redraw
     // the whole window at every change.
-    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+    sdl().SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     // The window is placed inside the display's usable area (off the panels and docks), at the
     // chosen scale or the largest that fits there.
     SDL_Rect usable { 0, 0, LOGICAL_WIDTH, LOGICAL_HEIGHT + WINDOW_DECORATION_ALLOWANCE_PX };
-    if (SDL_GetDisplayUsableBounds(0, &usable) != 0)
-        SDL_GetDisplayBounds(0, &usable);
+    if (sdl().GetDisplayUsableBounds(0, &usable) != 0)
+        sdl().GetDisplayBounds(0, &usable);
     const int scale = w.chosen_scale.value_or(fitting_window_scale(usable.w, usable.h));
     const int width = LOGICAL_WIDTH * scale;
     const int height = LOGICAL_HEIGHT * scale;
@@ -242,12 +245,12 @@ bool ensure_window()
     const int y = usable.y
         + std::clamp(
             free_height / 2, std::min(WINDOW_DECORATION_ALLOWANCE_PX, free_height), free_height);
-    w.window = SDL_CreateWindow(WINDOW_TITLE, x, y, width, height, SDL_WINDOW_RESIZABLE);
+    w.window = sdl().CreateWindow(WINDOW_TITLE, x, y, width, height, SDL_WINDOW_RESIZABLE);
     if (!w.window) {
-        std::fprintf(stderr, "tarvik: cannot open the window: %s\n", SDL_GetError());
+        std::fprintf(stderr, "tarvik: cannot open the window: %s\n", sdl().GetError());
         return false;
     }
-    SDL_StartTextInput();
+    sdl().StartTextInput();
     w.shown = Shown {};
     return true;
 }
@@ -278,14 +281,14 @@ bool sdl_display_available()
     if (w.display == DisplayState::UNKNOWN) {
         // Debian's SDL falls back to an off-screen driver without a display; ask for the real
         // ones only, so that a missing display is noticed, unless the user chose a driver.
-        bool ok = true;
-        if (std::getenv("SDL_VIDEODRIVER") == nullptr) {
-            SDL_SetHint(SDL_HINT_VIDEODRIVER, REAL_VIDEO_DRIVERS);
+        bool ok = sdl_loaded();
+        if (ok && std::getenv("SDL_VIDEODRIVER") == nullptr) {
+            sdl().SetHint(SDL_HINT_VIDEODRIVER, REAL_VIDEO_DRIVERS);
             // Without either variable there is nothing to connect to, and asking the drivers
             // would only add their own complaints to the message below.
             ok = std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
         }
-        ok = ok && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+        ok = ok && sdl().InitSubSystem(SDL_INIT_VIDEO) == 0;
         w.display = ok ? DisplayState::AVAILABLE : DisplayState::MISSING;
         if (!ok)
             std::fprintf(stderr, "%s\n", NO_DISPLAY_MESSAGE);
@@ -314,10 +317,10 @@ void close_window()
 {
     Window& w = the_window();
     if (w.window)
-        SDL_DestroyWindow(w.window);
+        sdl().DestroyWindow(w.window);
     w.window = nullptr;
     if (w.display == DisplayState::AVAILABLE) {
-        SDL_Quit();
+        sdl().Quit();
         w.display = DisplayState::UNKNOWN;
     }
 }
@@ -357,14 +360,18 @@ int window_next_key_byte()
 void window_wait_ms(std::int64_t milliseconds)
 {
     std::fflush(stdout);
-    const Uint64 deadline
-        = SDL_GetTicks64() + static_cast<Uint64>(std::max<std::int64_t>(milliseconds, 0));
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point deadline
+        = Clock::now() + std::chrono::milliseconds(std::max<std::int64_t>(milliseconds, 0));
+    // Without a window SDL may not even be loaded.
     if (!service_window()) {
-        SDL_Delay(static_cast<Uint32>(std::max<std::int64_t>(milliseconds, 0)));
+        std::this_thread::sleep_until(deadline);
         return;
     }
-    for (Uint64 now = SDL_GetTicks64(); now < deadline; now = SDL_GetTicks64()) {
-        wait_for_events(static_cast<Uint32>(deadline - now));
+    for (Clock::time_point now = Clock::now(); now < deadline; now = Clock::now()) {
+        // Rounded up: a wait of no milliseconds would return at once and spin.
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - now);
+        wait_for_events(static_cast<Uint32>(std::min<std::int64_t>(left.count(), LONGEST_WAIT_MS)));
         present(!the_window().shown.valid);
     }
 }
@@ -375,7 +382,8 @@ bool window_wait_until_ms(std::int64_t real_instant_ms)
     if (!service_window()) {
         const std::int64_t left_ms = real_instant_ms - real_now_ms();
         if (left_ms > 0)
-            SDL_Delay(static_cast<Uint32>(std::min<std::int64_t>(left_ms, LONGEST_WAIT_MS)));
+            std::this_thread::sleep_for(
+                std::chrono::milliseconds(std::min<std::int64_t>(left_ms, LONGEST_WAIT_MS)));
         return false;
     }
     Window& w = the_window();

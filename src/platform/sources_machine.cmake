@@ -11,15 +11,23 @@ target_sources(tarvik_platform PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/keyboard.cpp
   ${CMAKE_CURRENT_LIST_DIR}/machine.cpp
   ${CMAKE_CURRENT_LIST_DIR}/picture_scaler.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/program_folders.cpp
   ${CMAKE_CURRENT_LIST_DIR}/sdl_beep.cpp
   ${CMAKE_CURRENT_LIST_DIR}/sdl_key_map.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/sdl_library.cpp
   ${CMAKE_CURRENT_LIST_DIR}/sdl_window.cpp
   ${CMAKE_CURRENT_LIST_DIR}/text_mode.cpp
   ${CMAKE_CURRENT_LIST_DIR}/terminal_text.cpp
   ${CMAKE_CURRENT_LIST_DIR}/text_screen.cpp
   ${CMAKE_CURRENT_LIST_DIR}/virtual_clock.cpp
 )
-target_link_libraries(tarvik_platform PRIVATE SDL2::SDL2)
+# SDL2's headers only: the library is opened at run time when a window opens (sdl_library.h).
+target_include_directories(tarvik_platform SYSTEM PRIVATE
+  $<TARGET_PROPERTY:SDL2::SDL2,INTERFACE_INCLUDE_DIRECTORIES>)
+target_link_libraries(tarvik_platform PRIVATE ${CMAKE_DL_LIBS})
+# A program run from its build tree finds the sample set in the source tree.
+set_property(SOURCE ${CMAKE_CURRENT_LIST_DIR}/program_folders.cpp APPEND PROPERTY
+  COMPILE_DEFINITIONS TARVIK_SOURCE_DATA_DIR="${PROJECT_SOURCE_DIR}/data")
 
 # The code page 437 console glyphs are compiled in from Debian's console-data fonts.
 find_package(ZLIB REQUIRED)

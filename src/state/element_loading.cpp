@@ -4,6 +4,7 @@
 #include "platform/files.h"
 #include "platform/machine.h"
 #include "platform/terminal_text.h"
+#include "platform/program_folders.h"
 #include "state/current_satellite.h"
 #include "state/messages.h"
 #include "state/shared_state.h"
@@ -65,6 +66,8 @@ void load_element_file()
     const auto bytes = platform::read_whole_file(ELEMENT_FILE_NAME);
     if (!bytes) {
         show_message_and_wait(ELEMENT_FILE_MISSING_MESSAGE);
+        std::fflush(stdout);
+        std::fprintf(stderr, ELEMENT_FILE_MISSING_HELP, platform::working_folder_name().c_str());
         platform::end_program(EXIT_STATUS_NO_ELEMENT_FILE);
     }
     const std::vector<ElementSet> sets = parse_element_file(*bytes);

@@ -9,6 +9,11 @@
 inline constexpr std::string_view ELEMENT_FILE_NAME = "TARV.DAT";
 inline constexpr std::string_view ELEMENT_FILE_MISSING_MESSAGE
     = "**  Could not find, or could not open, TARV.DAT  **";
+// Written on standard error after ELEMENT_FILE_MISSING_MESSAGE, with the folder searched: the
+// two ways to a folder that has an element file.
+inline constexpr const char* ELEMENT_FILE_MISSING_HELP
+    = "\ntarvik: no TARV.DAT in %s; tarvik --init writes the sample set there, or tarvik --dir "
+      "DIR works in a folder that has one\n";
 // A missing element file is a failure, so the program ends with a failure status.
 inline constexpr int EXIT_STATUS_NO_ELEMENT_FILE = 2;
 
@@ -21,11 +26,11 @@ inline constexpr double STALE_ELEMENTS_AGE_DAYS = 30.0;
 inline constexpr double FUTURE_ELEMENTS_SLACK_DAYS = 1.0;
 
 // Fills the satellite table's element sets 1..n and count; entries above n keep what they held.
-// When the file is missing it shows ELEMENT_FILE_MISSING_MESSAGE, waits for a key and ends the
-// program with EXIT_STATUS_NO_ELEMENT_FILE. Bad content never ends it (see parse_element_file).
-// Every satellite's refusals may be reported again. A record that is no two-line element set
-// (a file of another kind saved under the name) is loaded as it reads, with
-// RECORD_PROBLEM_WARNING on standard error.
+// When the file is missing it shows ELEMENT_FILE_MISSING_MESSAGE, waits for a key, writes
+// ELEMENT_FILE_MISSING_HELP and ends the program with EXIT_STATUS_NO_ELEMENT_FILE. Bad content
+// never ends it (see parse_element_file). Every satellite's refusals may be reported again. A
+// record that is no two-line element set (a file of another kind saved under the name) is loaded as
+// it reads, with RECORD_PROBLEM_WARNING on standard error.
 void load_element_file();
 
 // Days from the epoch of satellite i's element set to the instant (negative when dated after).

@@ -80,7 +80,11 @@ TEST_F(PositionsCommandLine, AMissingElementFileEndsWithStatusTwo)
     std::filesystem::remove(dir.path() / "tarv.dat");
     const ProgramResult r = run_tarvik({ "--positions" }, dir.path());
     EXPECT_EQ(r.status, 2);
-    EXPECT_EQ(r.err, "**  Could not find, or could not open, TARV.DAT  **");
+    EXPECT_EQ(
+        r.err.rfind(
+            "**  Could not find, or could not open, TARV.DAT  **\ntarvik: no TARV.DAT in ", 0),
+        0U)
+        << r.err;
     EXPECT_EQ(r.out, "");
 }
 

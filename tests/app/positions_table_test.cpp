@@ -259,7 +259,7 @@ TEST_F(PositionsTableDeathTest, AMissingElementFileEndsWithStatusTwo)
     std::filesystem::remove(dir.path() / "tarv.dat");
     std::ostringstream out;
     EXPECT_EXIT(run_positions_table(at(SAMPLE_INSTANT_S), out), testing::ExitedWithCode(2),
-        "^\\*\\*  Could not find, or could not open, TARV.DAT  \\*\\*$");
+        "^\\*\\*  Could not find, or could not open, TARV.DAT  \\*\\*\ntarvik: no TARV.DAT in ");
 }
 
 } // namespace

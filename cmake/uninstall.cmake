@@ -1,0 +1,32 @@
+# cmake -DTARVIK_BUILD_DIR=BUILD -P uninstall.cmake
+# Removes the files that the last `cmake --install BUILD` wrote (its install_manifest.txt),
+# then the folders that the installs made, when they are empty: a folder that was there before,
+# or that holds anything else, stays.
+set(_manifest "${TARVIK_BUILD_DIR}/install_manifest.txt")
+set(_record "${TARVIK_BUILD_DIR}/install_folders_made.txt")
+if(NOT EXISTS "${_manifest}")
+  message(FATAL_ERROR "Nothing to uninstall: ${_manifest} is missing (install first)")
+endif()
+file(STRINGS "${_manifest}" _files)
+foreach(_file IN LISTS _files)
+  if(EXISTS "${_file}" OR IS_SYMLINK "${_file}")
+    file(REMOVE "${_file}")
+    message(STATUS "Removed ${_file}")
+  endif()
+endforeach()
+if(EXISTS "${_record}")
+  file(STRINGS "${_record}" _folders)
+  # Sorted downwards, a folder comes before the folders that hold it.
+  list(SORT _folders ORDER DESCENDING)
+  foreach(_folder IN LISTS _folders)
+    if(IS_DIRECTORY "${_folder}" AND NOT IS_SYMLINK "${_folder}")
+      file(GLOB _entries LIST_DIRECTORIES true "${_folder}/*" "${_folder}/.*")
+      if(_entries STREQUAL "")
+        file(REMOVE_RECURSE "${_folder}")
+        message(STATUS "Removed the folder ${_folder}")
+      endif()
+    endif()
+  endforeach()
+  file(REMOVE "${_record}")
+endif()
+file(REMOVE "${_manifest}")
