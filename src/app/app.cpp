@@ -22,6 +22,7 @@ int run_tarvik(int argc, char** argv)
 {
     const CommandLine command_line = parse_command_line(argc, argv);
     state().first_argument = command_line.program.first_argument;
+    state().orbit_model = command_line.program.model;
     if (command_line.program.render_print_stream) {
         const platform::PrintFileRendering rendering = platform::render_print_file(
             *command_line.program.render_print_stream, command_line.program.render_print_folder);

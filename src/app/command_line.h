@@ -2,6 +2,7 @@
 // The program's command line: the machine's options (platform/machine.h), the program's own
 // options and its one argument.
 
+#include "orbit/propagation.h"
 #include "platform/machine.h"
 
 #include <optional>
@@ -29,6 +30,7 @@ struct ProgramOptions {
     std::optional<long> count; // --count N
     PassTableOptions pass_table;
     bool update_elements = false; // --update-elements
+    OrbitModel model = OrbitModel::KEPLER; // --model kepler|sgp4
     std::string first_argument; // the first argument that is no option, "" when none
 };
 

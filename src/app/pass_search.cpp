@@ -33,6 +33,9 @@ void report_refusal(int satellite, const ElementSet& elements, const PassSearch&
         write_message(platform::formatted_text(PASSES_BEFORE_EPOCH_YEAR_MESSAGE, satellite,
             elements.name.c_str(), instant.c_str(),
             static_cast<int>(orbit_terms(elements).calendar_year)));
+    else if (search.refusal == Refusal::SGP4)
+        write_message(platform::formatted_text(PASSES_SGP4_REFUSED_MESSAGE, satellite,
+            elements.name.c_str(), instant.c_str(), sgp4_refusal_text(search.sgp4_refusal)));
     else
         write_message(platform::formatted_text(
             PASSES_REFUSED_MESSAGE, satellite, elements.name.c_str(), instant.c_str()));
@@ -66,7 +69,8 @@ std::vector<SatellitePass> find_satellite_passes(
         table.current = number;
         load_current_elements(satellite);
         const ElementSet& elements = current_elements();
-        const PassSearch search = find_passes(elements, orbit_terms(elements), station, span);
+        const PassSearch search
+            = find_passes(elements, orbit_terms(elements, s.orbit_model), station, span);
         if (search.status != PROPAGATION_DONE) {
             report_refusal(satellite, elements, search);
             continue;

@@ -19,6 +19,7 @@ constexpr double DEGREES_PER_REVOLUTION = 360.0;
 constexpr double HALF_CIRCLE_DEG = 180.0;
 constexpr double RIGHT_ANGLE_DEG = 90.0;
 constexpr double METRES_PER_KM = 1000.0;
+constexpr double MINUTES_PER_DAY = 1440.0;
 constexpr double NODE_PERIGEE_FACTOR = 2.5;
 constexpr double NODE_PERIGEE_OFFSET = 0.5;
 constexpr int ROTATION_ROWS = 3;
@@ -61,6 +62,13 @@ Propagation refused(Refusal why, std::string diagnostic = {})
     return result;
 }
 
+Propagation refused_by_sgp4(Sgp4Refusal why)
+{
+    Propagation result = refused(Refusal::SGP4);
+    result.sgp4_refusal = why;
+    return result;
+}
+
 struct Rotation {
     double c[ROTATION_ROWS][ROTATION_COLUMNS];
 };
@@ -80,9 +88,12 @@ std::string longitude_diagnostic(double xe, double ye, double x, double y, doubl
 
 } // namespace
 
-OrbitTerms orbit_terms(const ElementSet& elements)
+OrbitTerms orbit_terms(const ElementSet& elements, OrbitModel model)
 {
     OrbitTerms t;
+    t.model = model;
+    if (model == OrbitModel::SGP4)
+        t.sgp4 = sgp4_terms(elements);
     t.revolution = elements.revolution;
     t.epoch_year = elements.epoch_year;
     t.inclination = elements.inclination;
@@ -106,7 +117,8 @@ bool terms_fit(const OrbitTerms& t, const ElementSet& e)
 {
     return t.revolution == e.revolution && t.epoch_year == e.epoch_year
         && same_bits(t.inclination, e.inclination) && same_bits(t.eccentricity, e.eccentricity)
-        && same_bits(t.mean_anomaly, e.mean_anomaly) && same_bits(t.mean_motion, e.mean_motion);
+        && same_bits(t.mean_anomaly, e.mean_anomaly) && same_bits(t.mean_motion, e.mean_motion)
+        && (t.model != OrbitModel::SGP4 || terms_fit(t.sgp4, e));
 }
 
 // From the station's geodetic latitude, longitude and height.
@@ -233,8 +245,79 @@ Propagation propagate(
     return propagate(elements, orbit_terms(elements), now_utc, look_from ? &station : nullptr);
 }
 
-Propagation propagate(const ElementSet& elements, const OrbitTerms& sat, const std::tm& now_utc,
-    const StationTerms* look_from)
+namespace {
+
+// From the inertial position on, both models alike: the Earth's rotation, the sub-satellite
+// point and the look angles. longitude_diagnostic gives the text for a longitude that is no
+// number.
+template <typename LongitudeDiagnostic>
+Propagation seen_from(const InertialFix& at, double days, const OrbitTerms& sat,
+    const StationTerms* look_from, LongitudeDiagnostic longitude_diagnostic)
+{
+    const double x = at.x;
+    const double y = at.y;
+    const double z = at.z;
+    const double r = at.r;
+    const double theta = sidereal_angle_from_year_start(days, sat.year_start_rev);
+    const double cos_theta = std::cos(theta);
+    const double sin_theta = std::sin(theta);
+    const double xe = x * cos_theta + y * sin_theta;
+    const double ye = -x * sin_theta + y * cos_theta;
+    const double ze = z;
+
+    const double longitude_deg = longitude_in_range_deg(std::atan2(ye, xe) / DEG);
+    if (std::isnan(longitude_deg))
+        return refused(Refusal::LONGITUDE, longitude_diagnostic(xe, ye));
+    const double latitude_sine = ze / r;
+    const double latitude_deg = within_right_angle_deg(angle_of_sine_deg(latitude_sine));
+    if (std::isnan(latitude_deg)) {
+        std::string text;
+        text += platform::formatted_text(LATITUDE_MESSAGE, latitude_sine);
+        return refused(Refusal::LATITUDE, std::move(text));
+    }
+
+    Propagation result;
+    if (look_from == nullptr) {
+        result.status = PROPAGATION_DONE;
+        result.angles.longitude = longitude_deg;
+        result.angles.latitude = latitude_deg;
+        return result;
+    }
+
+    const StationTerms& st = *look_from;
+    const double dx = xe - st.x;
+    const double dy = ye - st.y;
+    const double dz = ze - st.z;
+    const double range = std::sqrt(dx * dx + dy * dy + dz * dz);
+    const double up
+        = dx * st.cos_lambda * st.cos_phi + dy * st.sin_lambda * st.cos_phi + dz * st.sin_phi;
+    const double north
+        = -dx * st.cos_lambda * st.sin_phi - dy * st.sin_lambda * st.sin_phi + dz * st.cos_phi;
+    const double east = dy * st.cos_lambda - dx * st.sin_lambda;
+    const double elevation_sine = up / range;
+    const double elevation_deg = within_right_angle_deg(angle_of_sine_deg(elevation_sine));
+    if (std::isnan(elevation_deg)) {
+        const double s = clamp_sine(elevation_sine);
+        std::string text;
+        text += platform::formatted_text(ELEVATION_MESSAGE, elevation_sine, std::sqrt(1.0 - s * s));
+        return refused(Refusal::ELEVATION, std::move(text));
+    }
+
+    result.status = PROPAGATION_DONE;
+    result.seen_from_station = true;
+    LookAngles& look = result.angles;
+    look.longitude = longitude_deg;
+    look.latitude = latitude_deg;
+    look.altitude = r - static_cast<double>(EARTH_RADIUS_KM_SINGLE);
+    look.orbit_number = at.whole_revolutions;
+    look.range = range;
+    look.elevation = elevation_deg;
+    look.azimuth = azimuth_in_range_deg(azimuth_rad(north, east) / DEG);
+    return result;
+}
+
+Propagation propagate_kepler(const ElementSet& elements, const OrbitTerms& sat,
+    const std::tm& now_utc, const StationTerms* look_from)
 {
     const double eccentricity = elements.eccentricity;
     const double mean_motion = elements.mean_motion;
@@ -283,61 +366,49 @@ Propagation propagate(const ElementSet& elements, const OrbitTerms& sat, const s
     const double y = x_orbit * rotation.c[1][0] + y_orbit * rotation.c[1][1];
     const double z = x_orbit * rotation.c[2][0] + y_orbit * rotation.c[2][1];
 
-    const double theta = sidereal_angle_from_year_start(days, sat.year_start_rev);
-    const double cos_theta = std::cos(theta);
-    const double sin_theta = std::sin(theta);
-    const double xe = x * cos_theta + y * sin_theta;
-    const double ye = -x * sin_theta + y * cos_theta;
-    const double ze = z;
+    const InertialFix at { x, y, z, r, whole_revolutions };
+    return seen_from(at, days, sat, look_from, [&](double xe, double ye) {
+        return longitude_diagnostic(xe, ye, x, y, cos_node, cos_i, cos_perigee, rotation);
+    });
+}
 
-    const double longitude_deg = longitude_in_range_deg(std::atan2(ye, xe) / DEG);
-    if (std::isnan(longitude_deg))
-        return refused(Refusal::LONGITUDE,
-            longitude_diagnostic(xe, ye, x, y, cos_node, cos_i, cos_perigee, rotation));
-    const double latitude_sine = ze / r;
-    const double latitude_deg = within_right_angle_deg(angle_of_sine_deg(latitude_sine));
-    if (std::isnan(latitude_deg)) {
-        std::string text;
-        text += platform::formatted_text(LATITUDE_MESSAGE, latitude_sine);
-        return refused(Refusal::LATITUDE, std::move(text));
-    }
+// SGP4's position in the elements' frame, taken as the inertial position the default model
+// gives; the revolution count and everything after the position are the default model's.
+Propagation propagate_sgp4(const ElementSet& elements, const OrbitTerms& sat,
+    const std::tm& now_utc, const StationTerms* look_from)
+{
+    if (sat.sgp4.refusal != Sgp4Refusal::NONE)
+        return refused_by_sgp4(sat.sgp4.refusal);
+    if (now_utc.tm_year + TM_YEAR_BASE < sat.calendar_year)
+        return refused(Refusal::BEFORE_EPOCH_YEAR);
+    const double days = days_since_year_start(sat.calendar_year, now_utc);
+    const double dt = days - elements.epoch_day;
+    const Sgp4State state = sgp4_state(sat.sgp4, dt * MINUTES_PER_DAY);
+    if (state.refusal != Sgp4Refusal::NONE)
+        return refused_by_sgp4(state.refusal);
+    const InertialFix at = inertial_fix_of(
+        state.position_km, std::floor(elements.mean_motion * dt + sat.revolutions_at_epoch));
+    return seen_from_inertial(at, days, sat, look_from);
+}
 
-    Propagation result;
-    if (look_from == nullptr) {
-        result.status = PROPAGATION_DONE;
-        result.angles.longitude = longitude_deg;
-        result.angles.latitude = latitude_deg;
-        return result;
-    }
+} // namespace
 
-    const StationTerms& st = *look_from;
-    const double dx = xe - st.x;
-    const double dy = ye - st.y;
-    const double dz = ze - st.z;
-    const double range = std::sqrt(dx * dx + dy * dy + dz * dz);
-    const double up
-        = dx * st.cos_lambda * st.cos_phi + dy * st.sin_lambda * st.cos_phi + dz * st.sin_phi;
-    const double north
-        = -dx * st.cos_lambda * st.sin_phi - dy * st.sin_lambda * st.sin_phi + dz * st.cos_phi;
-    const double east = dy * st.cos_lambda - dx * st.sin_lambda;
-    const double elevation_sine = up / range;
-    const double elevation_deg = within_right_angle_deg(angle_of_sine_deg(elevation_sine));
-    if (std::isnan(elevation_deg)) {
-        const double s = clamp_sine(elevation_sine);
-        std::string text;
-        text += platform::formatted_text(ELEVATION_MESSAGE, elevation_sine, std::sqrt(1.0 - s * s));
-        return refused(Refusal::ELEVATION, std::move(text));
-    }
+InertialFix inertial_fix_of(const Vector3& p, double whole_revolutions)
+{
+    return { p[0], p[1], p[2], std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]),
+        whole_revolutions };
+}
 
-    result.status = PROPAGATION_DONE;
-    result.seen_from_station = true;
-    LookAngles& look = result.angles;
-    look.longitude = longitude_deg;
-    look.latitude = latitude_deg;
-    look.altitude = r - static_cast<double>(EARTH_RADIUS_KM_SINGLE);
-    look.orbit_number = whole_revolutions;
-    look.range = range;
-    look.elevation = elevation_deg;
-    look.azimuth = azimuth_in_range_deg(azimuth_rad(north, east) / DEG);
-    return result;
+Propagation seen_from_inertial(const InertialFix& at, double days_since_year_start,
+    const OrbitTerms& terms, const StationTerms* look_from)
+{
+    return seen_from(
+        at, days_since_year_start, terms, look_from, [](double, double) { return std::string(); });
+}
+
+Propagation propagate(const ElementSet& elements, const OrbitTerms& sat, const std::tm& now_utc,
+    const StationTerms* look_from)
+{
+    return sat.model == OrbitModel::SGP4 ? propagate_sgp4(elements, sat, now_utc, look_from)
+                                         : propagate_kepler(elements, sat, now_utc, look_from);
 }

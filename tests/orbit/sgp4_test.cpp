@@ -1,5 +1,6 @@
 #include "orbit/element_file.h"
 #include "orbit/sgp4.h"
+#include "support/csv_text.h"
 
 #include <array>
 #include <cmath>
@@ -25,19 +26,6 @@ std::string file_text(const std::string& path)
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
-}
-
-std::vector<std::string> lines_of(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        lines.push_back(line);
-    }
-    return lines;
 }
 
 struct VerificationCase {
