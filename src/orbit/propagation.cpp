@@ -20,6 +20,9 @@ constexpr double HALF_CIRCLE_DEG = 180.0;
 constexpr double RIGHT_ANGLE_DEG = 90.0;
 constexpr double METRES_PER_KM = 1000.0;
 constexpr double MINUTES_PER_DAY = 1440.0;
+constexpr double SECONDS_PER_DAY = 86400.0;
+// The sidereal angle's rate, radians per second, as the model turns the Earth.
+constexpr double EARTH_TURN_RAD_S = SIDEREAL_RATE * TWO_PI / SECONDS_PER_DAY;
 constexpr double NODE_PERIGEE_FACTOR = 2.5;
 constexpr double NODE_PERIGEE_OFFSET = 0.5;
 constexpr int ROTATION_ROWS = 3;
@@ -310,14 +313,20 @@ Propagation seen_from(const InertialFix& at, double days, const OrbitTerms& sat,
     look.latitude = latitude_deg;
     look.altitude = r - static_cast<double>(EARTH_RADIUS_KM_SINGLE);
     look.orbit_number = at.whole_revolutions;
+    // The Earth-fixed velocity: the inertial one turned like the position, less the Earth's
+    // turn under the satellite.
+    const double vxe = at.vx * cos_theta + at.vy * sin_theta + EARTH_TURN_RAD_S * ye;
+    const double vye = -at.vx * sin_theta + at.vy * cos_theta - EARTH_TURN_RAD_S * xe;
+    const double vze = at.vz;
+    look.range_rate = (dx * vxe + dy * vye + dz * vze) / range;
     look.range = range;
     look.elevation = elevation_deg;
     look.azimuth = azimuth_in_range_deg(azimuth_rad(north, east) / DEG);
     return result;
 }
 
-Propagation propagate_kepler(const ElementSet& elements, const OrbitTerms& sat,
-    const std::tm& now_utc, const StationTerms* look_from)
+Propagation propagate_kepler(
+    const ElementSet& elements, const OrbitTerms& sat, double days, const StationTerms* look_from)
 {
     const double eccentricity = elements.eccentricity;
     const double mean_motion = elements.mean_motion;
@@ -333,10 +342,9 @@ Propagation propagate_kepler(const ElementSet& elements, const OrbitTerms& sat,
         text += platform::formatted_text(ECCENTRICITY_MESSAGE, sat.q);
         return refused(Refusal::ECCENTRICITY, std::move(text));
     }
-    if (now_utc.tm_year + TM_YEAR_BASE < sat.calendar_year)
+    if (days < 1.0)
         return refused(Refusal::BEFORE_EPOCH_YEAR);
 
-    const double days = days_since_year_start(sat.calendar_year, now_utc);
     const double dt = days - epoch_day;
     const double node = raan - dt * sat.k * sat.cos_i;
     const double perigee = arg_perigee + dt * sat.k * sat.perigee_factor;
@@ -366,7 +374,22 @@ Propagation propagate_kepler(const ElementSet& elements, const OrbitTerms& sat,
     const double y = x_orbit * rotation.c[1][0] + y_orbit * rotation.c[1][1];
     const double z = x_orbit * rotation.c[2][0] + y_orbit * rotation.c[2][1];
 
-    const InertialFix at { x, y, z, r, whole_revolutions };
+    // The velocity is the derivative of this position: the motion along the ellipse, the turn
+    // of the perigee within the orbit's plane and of the node about the pole.
+    const double anomaly_rate = mean_motion * TWO_PI / kepler.g; // rad/day
+    const double x_orbit_rate = -sat.semi_major_axis * kepler.sin_e * anomaly_rate;
+    const double y_orbit_rate = sat.a_s * kepler.cos_e * anomaly_rate;
+    const double perigee_rate = sat.k * sat.perigee_factor * DEG;
+    const double node_rate = -sat.k * sat.cos_i * DEG;
+    const auto speed_along = [&](int row) {
+        const double* c = rotation.c[row];
+        return x_orbit_rate * c[0] + y_orbit_rate * c[1]
+            + perigee_rate * (x_orbit * c[1] - y_orbit * c[0]);
+    };
+    InertialFix at { x, y, z, r, whole_revolutions };
+    at.vx = (speed_along(0) - node_rate * y) / SECONDS_PER_DAY;
+    at.vy = (speed_along(1) + node_rate * x) / SECONDS_PER_DAY;
+    at.vz = speed_along(2) / SECONDS_PER_DAY;
     return seen_from(at, days, sat, look_from, [&](double xe, double ye) {
         return longitude_diagnostic(xe, ye, x, y, cos_node, cos_i, cos_perigee, rotation);
     });
@@ -374,29 +397,28 @@ Propagation propagate_kepler(const ElementSet& elements, const OrbitTerms& sat,
 
 // SGP4's position in the elements' frame, taken as the inertial position the default model
 // gives; the revolution count and everything after the position are the default model's.
-Propagation propagate_sgp4(const ElementSet& elements, const OrbitTerms& sat,
-    const std::tm& now_utc, const StationTerms* look_from)
+Propagation propagate_sgp4(
+    const ElementSet& elements, const OrbitTerms& sat, double days, const StationTerms* look_from)
 {
     if (sat.sgp4.refusal != Sgp4Refusal::NONE)
         return refused_by_sgp4(sat.sgp4.refusal);
-    if (now_utc.tm_year + TM_YEAR_BASE < sat.calendar_year)
+    if (days < 1.0)
         return refused(Refusal::BEFORE_EPOCH_YEAR);
-    const double days = days_since_year_start(sat.calendar_year, now_utc);
     const double dt = days - elements.epoch_day;
     const Sgp4State state = sgp4_state(sat.sgp4, dt * MINUTES_PER_DAY);
     if (state.refusal != Sgp4Refusal::NONE)
         return refused_by_sgp4(state.refusal);
-    const InertialFix at = inertial_fix_of(
-        state.position_km, std::floor(elements.mean_motion * dt + sat.revolutions_at_epoch));
+    const InertialFix at = inertial_fix_of(state.position_km, state.velocity_km_s,
+        std::floor(elements.mean_motion * dt + sat.revolutions_at_epoch));
     return seen_from_inertial(at, days, sat, look_from);
 }
 
 } // namespace
 
-InertialFix inertial_fix_of(const Vector3& p, double whole_revolutions)
+InertialFix inertial_fix_of(const Vector3& p, const Vector3& v, double whole_revolutions)
 {
     return { p[0], p[1], p[2], std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]),
-        whole_revolutions };
+        whole_revolutions, v[0], v[1], v[2] };
 }
 
 Propagation seen_from_inertial(const InertialFix& at, double days_since_year_start,
@@ -406,9 +428,17 @@ Propagation seen_from_inertial(const InertialFix& at, double days_since_year_sta
         at, days_since_year_start, terms, look_from, [](double, double) { return std::string(); });
 }
 
+Propagation propagate_at_days(
+    const ElementSet& elements, const OrbitTerms& sat, double days, const StationTerms* look_from)
+{
+    return sat.model == OrbitModel::SGP4 ? propagate_sgp4(elements, sat, days, look_from)
+                                         : propagate_kepler(elements, sat, days, look_from);
+}
+
 Propagation propagate(const ElementSet& elements, const OrbitTerms& sat, const std::tm& now_utc,
     const StationTerms* look_from)
 {
-    return sat.model == OrbitModel::SGP4 ? propagate_sgp4(elements, sat, now_utc, look_from)
-                                         : propagate_kepler(elements, sat, now_utc, look_from);
+    const bool before_year = now_utc.tm_year + TM_YEAR_BASE < sat.calendar_year;
+    const double days = before_year ? 0.0 : days_since_year_start(sat.calendar_year, now_utc);
+    return propagate_at_days(elements, sat, days, look_from);
 }

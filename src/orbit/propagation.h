@@ -49,6 +49,9 @@ struct LookAngles {
     double range = 0.0; // km from the station
     double altitude = 0.0; // km above the equatorial radius
     double orbit_number = 0.0; // whole revolutions
+    // km/s, positive receding: the line-of-sight part of the satellite's Earth-fixed velocity
+    // relative to the station.
+    double range_rate = 0.0;
 };
 
 // Why the model gave no position.
@@ -140,11 +143,20 @@ struct InertialFix {
     double x = 0.0, y = 0.0, z = 0.0; // km
     double r = 0.0;
     double whole_revolutions = 0.0;
+    double vx = 0.0, vy = 0.0, vz = 0.0; // km/s, in the same frame
 };
-// The position with its length.
-InertialFix inertial_fix_of(const Vector3& position_km, double whole_revolutions);
+// The position with its length, and the velocity.
+InertialFix inertial_fix_of(
+    const Vector3& position_km, const Vector3& velocity_km_s, double whole_revolutions);
 Propagation seen_from_inertial(const InertialFix& at, double days_since_year_start,
     const OrbitTerms& terms, const StationTerms* look_from);
+
+// propagate at a fractional instant: days with fraction since 0h UT on day 0 of the epoch's
+// calendar year (1.0 is 0h UT on 1 January), refused as before that year below 1. At a whole
+// second it gives what propagate gives to the last bit; between seconds it lets the range rate
+// be checked against the range.
+Propagation propagate_at_days(const ElementSet& elements, const OrbitTerms& terms,
+    double days_since_year_start, const StationTerms* look_from);
 
 // The same with every term computed for this one call.
 Propagation propagate(

@@ -27,6 +27,8 @@ namespace {
 
 constexpr double ANGLE_TOLERANCE_DEG = 1e-6;
 constexpr double DISTANCE_TOLERANCE_KM = 1e-5;
+// km and km/s.
+constexpr double STATE_TOLERANCE = 2e-7;
 constexpr double MINUTES_PER_DAY = 1440.0;
 const std::string CATALOG = "/work/shared/data/catalog979_2018.tle";
 const std::string ORACLE = std::string(TARVIK_SOURCE_DIR) + "/tests/support/sgp4_oracle.py";
@@ -239,7 +241,15 @@ TEST_F(ModelCommandLine, Sgp4PositionsAreTheOraclesThroughTheSameLookAngleSteps)
             ASSERT_EQ(o.error, 0);
             const ElementSet& e = sets[set].elements;
             const OrbitTerms terms = orbit_terms(e);
-            const InertialFix at = inertial_fix_of(o.position_km, std::stod(f[10]));
+            // SGP4's own state is the oracle's, velocity included.
+            const Sgp4State own = sgp4_state(orbit_terms(e, OrbitModel::SGP4).sgp4,
+                (days_of_row[k - 1] - e.epoch_day) * MINUTES_PER_DAY);
+            for (std::size_t i = 0; i < 3; ++i) {
+                EXPECT_NEAR(own.position_km[i], o.position_km[i], STATE_TOLERANCE);
+                EXPECT_NEAR(own.velocity_km_s[i], o.velocity_km_s[i], STATE_TOLERANCE);
+            }
+            const InertialFix at
+                = inertial_fix_of(o.position_km, o.velocity_km_s, std::stod(f[10]));
             const Propagation expected
                 = seen_from_inertial(at, days_of_row[k - 1], terms, &station_at);
             ASSERT_EQ(expected.status, PROPAGATION_DONE);
@@ -252,6 +262,7 @@ TEST_F(ModelCommandLine, Sgp4PositionsAreTheOraclesThroughTheSameLookAngleSteps)
             EXPECT_NEAR(std::stod(f[7]), look.elevation, ANGLE_TOLERANCE_DEG);
             EXPECT_NEAR(std::stod(f[8]), look.range, DISTANCE_TOLERANCE_KM);
             EXPECT_NEAR(std::stod(f[9]), look.altitude, DISTANCE_TOLERANCE_KM);
+            EXPECT_NEAR(std::stod(f[13]), look.range_rate, 2.0 * STATE_TOLERANCE);
             ++compared;
         }
     }
