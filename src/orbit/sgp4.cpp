@@ -81,6 +81,37 @@ double xke()
     return value;
 }
 
+struct SinCos {
+    double sin;
+    double cos;
+};
+
+SinCos sin_cos(double angle_rad)
+{
+    return { std::sin(angle_rad), std::cos(angle_rad) };
+}
+
+// Below this shift the series below are exact to some 1e-17.
+constexpr double SMALL_SHIFT_RAD = 1e-3;
+
+// The sine and cosine of an angle shifted by shift_rad from one whose sine and cosine are
+// given, by the addition theorems; the shift's own sine and cosine from their series when it is
+// small.
+inline SinCos sin_cos_shifted(SinCos base, double shift_rad)
+{
+    const double h = shift_rad;
+    SinCos of_h {};
+    if (std::fabs(h) < SMALL_SHIFT_RAD) {
+        const double h2 = h * h;
+        constexpr double SIXTH = 1.0 / 6.0;
+        constexpr double TWENTY_FOURTH = 1.0 / 24.0;
+        of_h = { h - h * h2 * SIXTH, 1.0 - h2 * 0.5 + h2 * h2 * TWENTY_FOURTH };
+    } else {
+        of_h = sin_cos(h);
+    }
+    return { base.sin * of_h.cos + base.cos * of_h.sin, base.cos * of_h.cos - base.sin * of_h.sin };
+}
+
 bool same_bits(double a, double b)
 {
     return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
@@ -545,16 +576,24 @@ void apply_resonance(const Sgp4Terms& sat, double tsince, MeanElements& e)
 {
     const ResonanceTerms& r = sat.resonance;
     const double step = tsince > 0.0 ? INTEGRATION_STEP_MIN : -INTEGRATION_STEP_MIN;
-    double atime = 0.0;
-    double lambda = r.lambda_at_epoch_rad;
-    double n = sat.mean_motion;
-    LongitudeRates rates = longitude_rates(r, sat, lambda, n, atime);
+    // From the last step reached when it lies between the epoch and tsince, else from the epoch.
+    ResonanceStep& reached = r.reached;
+    if (reached.minutes == 0.0 || reached.minutes * tsince <= 0.0
+        || std::fabs(tsince) < std::fabs(reached.minutes))
+        reached = { 0.0, r.lambda_at_epoch_rad, sat.mean_motion, 0.0, 0.0, 0.0, false };
+    double atime = reached.minutes;
+    double lambda = reached.lambda_rad;
+    double n = reached.mean_motion;
+    LongitudeRates rates = reached.rates_known ? LongitudeRates { reached.lambda_rate,
+        reached.mean_motion_rate, reached.mean_motion_acceleration }
+                                               : longitude_rates(r, sat, lambda, n, atime);
     while (std::fabs(tsince - atime) >= INTEGRATION_STEP_MIN) {
         lambda = lambda + rates.ldot * step + rates.ndot * HALF_STEP_SQUARED;
         n = n + rates.ndot * step + rates.nddot * HALF_STEP_SQUARED;
         atime += step;
         rates = longitude_rates(r, sat, lambda, n, atime);
     }
+    reached = { atime, lambda, n, rates.ldot, rates.ndot, rates.nddot, true };
     const double ft = tsince - atime;
     const double n_now = n + rates.ndot * ft + rates.nddot * ft * ft * 0.5;
     const double lambda_now = lambda + rates.ldot * ft + rates.ndot * ft * ft * 0.5;
@@ -716,6 +755,9 @@ Sgp4Terms sgp4_terms(const ElementSet& elements)
     del = d1 / (adel * adel);
     t.mean_motion = kozai_n / (1.0 + del);
     t.semi_major_axis_er = std::pow(xke() / t.mean_motion, TWO_THIRDS);
+    t.xke = xke();
+    t.inverse_xke = 1.0 / t.xke;
+    t.mean_semi_major_axis_er = t.semi_major_axis_er;
 
     near_earth_terms(t);
     if (TWO_PI_RAD / t.mean_motion >= DEEP_SPACE_PERIOD_MIN) {
@@ -757,15 +799,17 @@ Sgp4State sgp4_state(const Sgp4Terms& sat, double tsince)
     double templ = sat.t2cof * t2;
     if (!sat.simplified_drag) {
         const double delomg = sat.perigee_drag * tsince;
+        const SinCos at_mdf = sin_cos(mdf);
         const double delm
-            = sat.mean_anomaly_drag * (cube(1.0 + sat.eta * std::cos(mdf)) - sat.delta_m0);
+            = sat.mean_anomaly_drag * (cube(1.0 + sat.eta * at_mdf.cos) - sat.delta_m0);
         const double temp = delomg + delm;
         e.mean_anomaly = mdf + temp;
+        const double sin_mean_anomaly = sin_cos_shifted(at_mdf, temp).sin;
         e.perigee = perigee_df - temp;
         const double t3 = t2 * tsince;
         const double t4 = t3 * tsince;
         tempa = tempa - sat.d2 * t2 - sat.d3 * t3 - sat.d4 * t4;
-        tempe = tempe + sat.bstar * sat.cc5 * (std::sin(e.mean_anomaly) - sat.sin_m0);
+        tempe = tempe + sat.bstar * sat.cc5 * (sin_mean_anomaly - sat.sin_m0);
         templ = templ + sat.t3cof * t3 + t4 * (sat.t4cof + tsince * sat.t5cof);
     }
     if (sat.deep_space) {
@@ -782,8 +826,13 @@ Sgp4State sgp4_state(const Sgp4Terms& sat, double tsince)
         out.refusal = Sgp4Refusal::MEAN_MOTION;
         return out;
     }
-    const double am = std::pow(xke() / e.mean_motion, TWO_THIRDS) * tempa * tempa;
-    const double nm = xke() / std::pow(am, 1.5);
+    // Only a resonance changes the mean motion.
+    const double xke = sat.xke;
+    const double a_mean = sat.resonance.kind == Resonance::NONE
+        ? sat.mean_semi_major_axis_er
+        : std::pow(xke / e.mean_motion, TWO_THIRDS);
+    const double am = a_mean * tempa * tempa;
+    const double nm = xke / (am * std::sqrt(am));
     e.eccentricity -= tempe;
     if (e.eccentricity >= 1.0 || e.eccentricity < NEGATIVE_ECCENTRICITY_LIMIT
         || std::isnan(e.eccentricity)) {
@@ -843,10 +892,13 @@ Sgp4State sgp4_state(const Sgp4Terms& sat, double tsince)
     double step = 9999.9;
     double sineo1 = 0.0;
     double coseo1 = 0.0;
+    SinCos at_eo1 = sin_cos(eo1);
     for (int pass = 1; std::fabs(step) >= KEPLER_TOLERANCE_RAD && pass <= KEPLER_PASS_LIMIT;
          ++pass) {
-        sineo1 = std::sin(eo1);
-        coseo1 = std::cos(eo1);
+        if (pass > 1)
+            at_eo1 = sin_cos_shifted(at_eo1, step);
+        sineo1 = at_eo1.sin;
+        coseo1 = at_eo1.cos;
         step = (u - aynl * coseo1 + axnl * sineo1 - eo1) / (1.0 - coseo1 * axnl - sineo1 * aynl);
         if (std::fabs(step) >= KEPLER_STEP_LIMIT_RAD)
             step = step > 0.0 ? KEPLER_STEP_LIMIT_RAD : -KEPLER_STEP_LIMIT_RAD;
@@ -863,13 +915,14 @@ Sgp4State sgp4_state(const Sgp4Terms& sat, double tsince)
         return out;
     }
     const double rl = am * (1.0 - ecose);
-    const double rdotl = std::sqrt(am) * esine / rl;
-    const double rvdotl = std::sqrt(pl) / rl;
+    const double inverse_rl = 1.0 / rl;
+    const double rdotl = std::sqrt(am) * esine * inverse_rl;
+    const double rvdotl = std::sqrt(pl) * inverse_rl;
     const double betal = std::sqrt(1.0 - el2);
     temp = esine / (1.0 + betal);
-    const double sinu = am / rl * (sineo1 - aynl - axnl * temp);
-    const double cosu = am / rl * (coseo1 - axnl + aynl * temp);
-    double su = std::atan2(sinu, cosu);
+    const double a_over_r = am * inverse_rl;
+    const double sinu = a_over_r * (sineo1 - aynl - axnl * temp);
+    const double cosu = a_over_r * (coseo1 - axnl + aynl * temp);
     const double sin2u = (cosu + cosu) * sinu;
     const double cos2u = 1.0 - 2.0 * sinu * sinu;
     temp = 1.0 / pl;
@@ -877,24 +930,31 @@ Sgp4State sgp4_state(const Sgp4Terms& sat, double tsince)
     const double temp2 = temp1 * temp;
 
     const double mrt = rl * (1.0 - 1.5 * temp2 * betal * con41) + 0.5 * temp1 * x1mth2 * cos2u;
-    su = su - 0.25 * temp2 * x7thm1 * sin2u;
-    const double xnode = e.node + 1.5 * temp2 * cosip * sin2u;
-    const double xinc = e.inclination + 1.5 * temp2 * cosip * sinip * cos2u;
-    const double mvt = rdotl - nm * temp1 * x1mth2 * sin2u / xke();
-    const double rvdot = rvdotl + nm * temp1 * (x1mth2 * cos2u + 1.5 * con41) / xke();
+    const double su_shift = -0.25 * temp2 * x7thm1 * sin2u;
+    const double node_shift = 1.5 * temp2 * cosip * sin2u;
+    const double inclination_shift = 1.5 * temp2 * cosip * sinip * cos2u;
+    const double n_over_xke = nm * sat.inverse_xke;
+    const double mvt = rdotl - n_over_xke * temp1 * x1mth2 * sin2u;
+    const double rvdot = rvdotl + n_over_xke * temp1 * (x1mth2 * cos2u + 1.5 * con41);
 
     // Orientation vectors.
-    const double sinsu = std::sin(su);
-    const double cossu = std::cos(su);
-    const double snod = std::sin(xnode);
-    const double cnod = std::cos(xnode);
-    const double sini = std::sin(xinc);
-    const double cosi = std::cos(xinc);
+    // The argument of latitude from its sine and cosine (a unit pair whatever the eccentric
+    // longitude), shifted by its short-period term.
+    const SinCos at_u { sinu, cosu };
+    const SinCos at_su = sin_cos_shifted(at_u, su_shift);
+    const SinCos at_node = sin_cos(e.node + node_shift);
+    const SinCos at_inc = sin_cos_shifted({ sinip, cosip }, inclination_shift);
+    const double sinsu = at_su.sin;
+    const double cossu = at_su.cos;
+    const double snod = at_node.sin;
+    const double cnod = at_node.cos;
+    const double sini = at_inc.sin;
+    const double cosi = at_inc.cos;
     const double xmx = -snod * cosi;
     const double xmy = cnod * cosi;
     const Vector3 uv { xmx * sinsu + cnod * cossu, xmy * sinsu + snod * cossu, sini * sinsu };
     const Vector3 vv { xmx * cossu - cnod * sinsu, xmy * cossu - snod * sinsu, sini * cossu };
-    const double km_s = EARTH_RADIUS_KM * xke() / SECONDS_PER_MINUTE;
+    const double km_s = EARTH_RADIUS_KM * xke / SECONDS_PER_MINUTE;
     for (std::size_t i = 0; i < 3; ++i) {
         out.position_km[i] = mrt * uv[i] * EARTH_RADIUS_KM;
         out.velocity_km_s[i] = (mvt * uv[i] + rvdot * vv[i]) * km_s;

@@ -6,9 +6,10 @@
 // elements' own frame (true equator, mean equinox), km and km/s.
 //
 // sgp4_terms does the work that depends only on the element set, once; sgp4_state then gives the
-// state at any number of minutes from the epoch. sgp4_state is a pure function of its inputs: the
-// resonance integration always starts at the epoch, so a state does not depend on the instants
-// asked for before it.
+// state at any number of minutes from the epoch. A state does not depend on the instants asked
+// for before it: the resonance integration runs from the epoch in fixed steps, and the terms
+// only remember the last step reached on the way (the same values, to the bit, as going from the
+// epoch again), so that instants close together do not repeat the whole integration.
 
 #include "orbit/element_set.h"
 
@@ -55,6 +56,16 @@ struct LunarSolarTerms {
 
 enum class Resonance : std::int8_t { NONE, SYNCHRONOUS, HALF_DAY };
 
+// Where the resonance integration got to: the step's minutes from the epoch, the resonant
+// longitude and mean motion there, and their derivatives there.
+struct ResonanceStep {
+    double minutes = 0;
+    double lambda_rad = 0;
+    double mean_motion = 0; // rad/min
+    double lambda_rate = 0, mean_motion_rate = 0, mean_motion_acceleration = 0;
+    bool rates_known = false;
+};
+
 struct ResonanceTerms {
     Resonance kind = Resonance::NONE;
     // Synchronous (24-hour) coefficients.
@@ -64,6 +75,8 @@ struct ResonanceTerms {
     double d5220 = 0, d5232 = 0, d5421 = 0, d5433 = 0;
     double lambda_at_epoch_rad = 0; // the resonant longitude at epoch
     double lambda_rate_offset = 0; // added to the mean motion to give the longitude's rate
+    // The last step reached, kept between calls (see the top of this file).
+    mutable ResonanceStep reached;
 };
 
 // The values of an element set the terms come from.
@@ -79,6 +92,9 @@ struct Sgp4Terms {
     double bstar = 0;
     double inclination = 0, node = 0, eccentricity = 0, perigee = 0, mean_anomaly = 0;
     double mean_motion = 0; // Brouwer mean motion ("un-Kozai'd"), rad/min
+    double xke = 0; // sqrt(GM) in Earth radii^1.5 per minute
+    double inverse_xke = 0;
+    double mean_semi_major_axis_er = 0; // (xke / n)^(2/3), Earth radii
     double epoch_days_1950 = 0; // days from 0h UT on 31 December 1949
     double sidereal_at_epoch_rad = 0;
     // Mean motion not positive, or eccentricity out of range, before anything is computed.

@@ -213,3 +213,35 @@ TEST(Sgp4, TermsFitOnlyTheirOwnElements)
 }
 
 } // namespace
+
+namespace {
+
+// The resonance integration keeps the last step it reached; a state must not depend on the
+// instants asked for before it.
+TEST(Sgp4, AStateDoesNotDependOnTheInstantsBefore)
+{
+    const auto cases = verification_cases(file_text(DATA_DIR + "/SGP4-VER.TLE"));
+    int resonant = 0;
+    for (const VerificationCase& c : cases) {
+        const Sgp4Terms fresh = sgp4_terms(c.elements);
+        if (fresh.resonance.kind == Resonance::NONE)
+            continue;
+        ++resonant;
+        SCOPED_TRACE("satellite " + std::to_string(c.satellite));
+        const Sgp4Terms used = sgp4_terms(c.elements);
+        for (const double t : { 5000.0, -3000.0, 9000.0, 2000.0 })
+            static_cast<void>(sgp4_state(used, t));
+        for (const double t : { 3000.0, 100.0, -1500.0, 10000.0 }) {
+            const Sgp4State a = sgp4_state(sgp4_terms(c.elements), t);
+            const Sgp4State b = sgp4_state(used, t);
+            EXPECT_EQ(a.refusal, b.refusal);
+            for (std::size_t k = 0; k < 3; ++k) {
+                EXPECT_EQ(a.position_km[k], b.position_km[k]);
+                EXPECT_EQ(a.velocity_km_s[k], b.velocity_km_s[k]);
+            }
+        }
+    }
+    EXPECT_GE(resonant, 10);
+}
+
+} // namespace
