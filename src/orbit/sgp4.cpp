@@ -45,6 +45,7 @@ constexpr double NEGATIVE_ECCENTRICITY_LIMIT = -0.001;
 // Where 1 + cos i vanishes (retrograde equatorial) this stands in for it.
 constexpr double NEAR_ZERO_DIVISOR = 1.5e-12;
 constexpr double KEPLER_TOLERANCE_RAD = 1.0e-12;
+constexpr double KEPLER_LAST_STEP_RAD = 1.0e-7;
 constexpr int KEPLER_PASS_LIMIT = 10;
 constexpr double KEPLER_STEP_LIMIT_RAD = 0.95;
 
@@ -888,22 +889,25 @@ Sgp4State sgp4_state(const Sgp4Terms& sat, double tsince)
 
     // Kepler's equation for the eccentric longitude.
     const double u = std::fmod(xl - e.node, TWO_PI_RAD);
+    // Newton's method converges quadratically: once a step is below KEPLER_LAST_STEP_RAD the
+    // next would be below KEPLER_TOLERANCE_RAD, so the last step's sine and cosine are shifted
+    // instead of taking one more pass.
     double eo1 = u;
-    double step = 9999.9;
-    double sineo1 = 0.0;
-    double coseo1 = 0.0;
     SinCos at_eo1 = sin_cos(eo1);
-    for (int pass = 1; std::fabs(step) >= KEPLER_TOLERANCE_RAD && pass <= KEPLER_PASS_LIMIT;
-         ++pass) {
-        if (pass > 1)
-            at_eo1 = sin_cos_shifted(at_eo1, step);
-        sineo1 = at_eo1.sin;
-        coseo1 = at_eo1.cos;
-        step = (u - aynl * coseo1 + axnl * sineo1 - eo1) / (1.0 - coseo1 * axnl - sineo1 * aynl);
+    for (int pass = 1; pass <= KEPLER_PASS_LIMIT; ++pass) {
+        double step = (u - aynl * at_eo1.cos + axnl * at_eo1.sin - eo1)
+            / (1.0 - at_eo1.cos * axnl - at_eo1.sin * aynl);
+        if (std::fabs(step) < KEPLER_TOLERANCE_RAD)
+            break;
         if (std::fabs(step) >= KEPLER_STEP_LIMIT_RAD)
             step = step > 0.0 ? KEPLER_STEP_LIMIT_RAD : -KEPLER_STEP_LIMIT_RAD;
         eo1 += step;
+        at_eo1 = sin_cos_shifted(at_eo1, step);
+        if (std::fabs(step) < KEPLER_LAST_STEP_RAD)
+            break;
     }
+    const double sineo1 = at_eo1.sin;
+    const double coseo1 = at_eo1.cos;
 
     // Short-period periodics.
     const double ecose = axnl * coseo1 + aynl * sineo1;
