@@ -82,6 +82,14 @@ double xke()
     return value;
 }
 
+// fmod(angle, 2 pi) to within the rounding of the turns taken off, at a fraction of its cost:
+// the angle with its sign, less its whole turns.
+inline double whole_turns_removed(double angle_rad)
+{
+    constexpr double TURNS_PER_RAD = 1.0 / TWO_PI_RAD;
+    return angle_rad - TWO_PI_RAD * std::trunc(angle_rad * TURNS_PER_RAD);
+}
+
 struct SinCos {
     double sin;
     double cos;
@@ -844,10 +852,10 @@ Sgp4State sgp4_state(const Sgp4Terms& sat, double tsince)
         e.eccentricity = LEAST_ECCENTRICITY;
     e.mean_anomaly += sat.mean_motion * templ;
     double xlm = e.mean_anomaly + e.perigee + e.node;
-    e.node = std::fmod(e.node, TWO_PI_RAD);
-    e.perigee = std::fmod(e.perigee, TWO_PI_RAD);
-    xlm = std::fmod(xlm, TWO_PI_RAD);
-    e.mean_anomaly = std::fmod(xlm - e.perigee - e.node, TWO_PI_RAD);
+    e.node = whole_turns_removed(e.node);
+    e.perigee = whole_turns_removed(e.perigee);
+    xlm = whole_turns_removed(xlm);
+    e.mean_anomaly = whole_turns_removed(xlm - e.perigee - e.node);
 
     // Lunar-solar periodics.
     double xlcof = sat.xlcof;
@@ -888,7 +896,7 @@ Sgp4State sgp4_state(const Sgp4Terms& sat, double tsince)
     const double xl = e.mean_anomaly + e.perigee + e.node + temp * xlcof * axnl;
 
     // Kepler's equation for the eccentric longitude.
-    const double u = std::fmod(xl - e.node, TWO_PI_RAD);
+    const double u = whole_turns_removed(xl - e.node);
     // Newton's method converges quadratically: once a step is below KEPLER_LAST_STEP_RAD the
     // next would be below KEPLER_TOLERANCE_RAD, so the last step's sine and cosine are shifted
     // instead of taking one more pass.
