@@ -317,6 +317,17 @@ TEST_F(ModelCommandLine, AnInstantSgp4RefusesIsNamedOncePerSatellite)
         EXPECT_EQ(fields_of(rows[k])[3], "-1") << rows[k];
     EXPECT_EQ(r.err.find("Satellite 1 (DECAYING): SGP4 gives no position ("), 0U) << r.err;
     EXPECT_EQ(lines_of(r.err).size(), 1U) << r.err;
+    // The pass table leaves it out, saying why.
+    const ProgramResult passes = run_tarvik({ "--passes", "--model", "sgp4", "--clock",
+                                                "2018-01-21T00:00:00Z", "--hours", "240", "--csv" },
+        dir.path());
+    EXPECT_EQ(passes.status, 0);
+    EXPECT_NE(passes.err.find("tarvik: satellite 1 (DECAYING) cannot be propagated at 2018-01-"),
+        std::string::npos)
+        << passes.err;
+    EXPECT_NE(passes.err.find("(SGP4: "), std::string::npos) << passes.err;
+    EXPECT_EQ(passes.out.find(",DECAYING,"), std::string::npos);
+    EXPECT_NE(passes.out.find(",ISS,"), std::string::npos);
     // The same run with the default model refuses nothing.
     const ProgramResult kepler = run_tarvik(
         { "--positions", "--clock", "2018-01-21T00:00:00Z", "--count", "4", "--every", "864000" },
