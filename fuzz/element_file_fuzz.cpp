@@ -1,5 +1,6 @@
 // Feeds arbitrary bytes to the element file loader as "tarv.dat" and propagates every set it
-// loads: nothing may read or write outside its buffers, hang or end the program.
+// loads, with either orbit model: nothing may read or write outside its buffers, hang or end the
+// program.
 
 #include "in_temp_directory.h"
 #include "state/current_satellite.h"
@@ -39,14 +40,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const InTempDirectory directory("tarv.dat", data, size);
     load_element_file();
     SatelliteTable& table = state().satellites;
-    for (const std::int64_t instant : INSTANTS_S) {
-        set_clock(instant);
-        for (int n = 1; n <= table.count; ++n) {
-            table.current = static_cast<std::int16_t>(n);
-            table.selected = static_cast<std::int16_t>(n);
-            load_current_elements(n);
-            propagate_current();
+    // Both orbit models: SGP4 reads B* and every other field the default model leaves alone.
+    for (const OrbitModel model : { OrbitModel::KEPLER, OrbitModel::SGP4 }) {
+        state().orbit_model = model;
+        for (const std::int64_t instant : INSTANTS_S) {
+            set_clock(instant);
+            for (int n = 1; n <= table.count; ++n) {
+                table.current = static_cast<std::int16_t>(n);
+                table.selected = static_cast<std::int16_t>(n);
+                load_current_elements(n);
+                propagate_current();
+            }
         }
     }
+    state().orbit_model = OrbitModel::KEPLER;
     return 0;
 }

@@ -74,10 +74,10 @@ def iso_utc(unix_s):
     return (UNIX_EPOCH + datetime.timedelta(seconds=unix_s)).strftime("%Y-%m-%dT%H:%M:%SZ")
 
 
-def model_rows(tarvik, work_dir, unix_s):
+def model_rows(tarvik, work_dir, unix_s, model):
     """The positions table's rows at one instant, by satellite number."""
     run = subprocess.run(
-        [tarvik, "--positions", "--clock", iso_utc(unix_s)],
+        [tarvik, "--positions", "--clock", iso_utc(unix_s), "--model", model],
         cwd=work_dir, capture_output=True, text=True, check=False)
     if run.returncode != 0:
         sys.exit(f"accuracy: tarvik --positions failed ({run.returncode}): {run.stderr}")
@@ -115,7 +115,7 @@ def ground_distance_km(lat_1, lon_1, lat_2, lon_2):
     return 2.0 * MEAN_EARTH_RADIUS_KM * math.asin(min(1.0, math.sqrt(h)))
 
 
-def compare(tarvik, data_dir):
+def compare(tarvik, data_dir, model):
     """For each satellite: its name and, per offset, (ground distance, range difference)."""
     sets = read_element_file(os.path.join(data_dir, "tarv.dat"))
     station = station_ecef_km(*read_station(os.path.join(data_dir, "nest.dat")))
@@ -128,7 +128,7 @@ def compare(tarvik, data_dir):
             epoch = epoch_unix_s(line_1)
             cells = []
             for _, offset in OFFSETS_S:
-                row = model_rows(tarvik, work_dir, epoch + offset)[number]
+                row = model_rows(tarvik, work_dir, epoch + offset, model)[number]
                 reference = sgp4_ecef_km(satellite, epoch + offset)
                 if row["status"] != "0" or reference is None:
                     cells.append(None)
@@ -144,12 +144,12 @@ def compare(tarvik, data_dir):
     return results
 
 
-def table(results, index, title):
+def table(results, index, title, digits=1):
     heads = " | ".join(label for label, _ in OFFSETS_S)
     lines = [f"### {title}", "", f"| Satellite | {heads} |",
              "|---|" + "---:|" * len(OFFSETS_S)]
     for name, cells in results:
-        values = ["—" if c is None else f"{c[index]:.1f}" for c in cells]
+        values = ["—" if c is None else f"{c[index]:.{digits}f}" for c in cells]
         lines.append(f"| {name} | " + " | ".join(values) + " |")
     return "\n".join(lines)
 
@@ -161,7 +161,8 @@ def main():
     parser.add_argument("--data", default=str(root / "data"))
     parser.add_argument("--out", default=str(root / "docs" / "accuracy.md"))
     args = parser.parse_args()
-    results = compare(os.path.abspath(args.tarvik), args.data)
+    results = compare(os.path.abspath(args.tarvik), args.data, "kepler")
+    sgp4_results = compare(os.path.abspath(args.tarvik), args.data, "sgp4")
     text = "\n".join([
         "# How far the orbit model is from SGP4",
         "",
@@ -176,6 +177,17 @@ def main():
         table(results, 0, "Distance between the two sub-satellite points, km"),
         "",
         table(results, 1, "Range from the station, model minus SGP4, km"),
+        "",
+        "## With `--model sgp4`",
+        "",
+        "With `--model sgp4` the program's position is SGP4's own (it reproduces the published",
+        "verification vectors within 2e-7 km): that column is the reference itself. What is left",
+        "below is the Earth-fixed frame the program has always used (its own sidereal time and",
+        "station ellipsoid) against the IAU 1982 sidereal time and WGS 84 of this comparison.",
+        "",
+        table(sgp4_results, 0, "Distance between the two sub-satellite points, km", 3),
+        "",
+        table(sgp4_results, 1, "Range from the station, program minus SGP4, km", 3),
         "",
     ])
     pathlib.Path(args.out).parent.mkdir(parents=True, exist_ok=True)

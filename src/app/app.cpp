@@ -32,6 +32,7 @@ int run_command_line(int argc, char** argv)
     state().first_argument = command_line.program.first_argument;
     if (const auto status = settle_working_folder(command_line.program, std::cout, std::cerr))
         return *status;
+    state().orbit_model = command_line.program.model;
     if (command_line.program.render_print_stream) {
         const platform::PrintFileRendering rendering = platform::render_print_file(
             *command_line.program.render_print_stream, command_line.program.render_print_folder);

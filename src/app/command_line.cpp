@@ -29,7 +29,13 @@ constexpr const char* PROGRAM_OPTIONS_HELP
       "  --every SECONDS    with --positions: SECONDS apart\n"
       "  --render-print FILE.prn OUTDIR\n"
       "                     render a saved printer stream as PNG pages in OUTDIR\n"
-      "  --update-elements  rebuild tarv.dat from kep.log and TARV_LST.DAT, as F9 does\n";
+      "  --update-elements  rebuild tarv.dat from kep.log and TARV_LST.DAT, as F9 does\n"
+      "  --model kepler|sgp4\n"
+      "                     the orbit model for the whole run, screens, --positions and\n"
+      "                     --passes alike: kepler (the default) is an ellipse whose node\n"
+      "                     and perigee drift, a few km from sgp4 at the epoch and tens of\n"
+      "                     km a week later; sgp4 is SGP4/SDP4 with drag, the model the\n"
+      "                     element sets are made for, to point a beam antenna\n";
 constexpr const char* PASS_TABLE_OPTIONS_HELP
     = "  --passes           list the coming passes over the station instead, with:\n"
       "    --hours H            H hours from the start (default 24)\n"
@@ -193,6 +199,14 @@ ProgramOptions parse_program_options(const std::vector<std::string>& args)
                 platform::usage_error(
                     "--count needs a whole number of 1 or more, not \"" + text + "\"");
             options.count = count;
+        } else if (arg == "--model") {
+            const std::string text = value();
+            if (text == "kepler")
+                options.model = OrbitModel::KEPLER;
+            else if (text == "sgp4")
+                options.model = OrbitModel::SGP4;
+            else
+                platform::usage_error("--model needs kepler or sgp4, not \"" + text + "\"");
         } else if (arg == "--update-elements") {
             no_value();
             options.update_elements = true;

@@ -2,6 +2,7 @@
 // The program's command line: the machine's options (platform/machine.h), the program's own
 // options and its one argument.
 
+#include "orbit/propagation.h"
 #include "platform/machine.h"
 
 #include <optional>
@@ -32,6 +33,7 @@ struct ProgramOptions {
     std::optional<std::string> dir; // --dir DIR: the folder to work in
     bool user_dir = false; // --user-dir: work in the user's data folder
     bool init = false; // --init: write the sample set into the folder and end
+    OrbitModel model = OrbitModel::KEPLER; // --model kepler|sgp4
     std::string first_argument; // the first argument that is no option, "" when none
 };
 

@@ -33,6 +33,9 @@ void report_refusal(int satellite, const ElementSet& elements, const PassSearch&
     if (search.refusal == Refusal::BEFORE_EPOCH_YEAR)
         std::fprintf(stderr, PASSES_BEFORE_EPOCH_YEAR_MESSAGE, satellite, name.c_str(),
             instant.c_str(), static_cast<int>(orbit_terms(elements).calendar_year));
+    else if (search.refusal == Refusal::SGP4)
+        std::fprintf(stderr, PASSES_SGP4_REFUSED_MESSAGE, satellite, name.c_str(), instant.c_str(),
+            sgp4_refusal_text(search.sgp4_refusal));
     else
         std::fprintf(stderr, PASSES_REFUSED_MESSAGE, satellite, name.c_str(), instant.c_str());
     std::fflush(stderr);
@@ -66,7 +69,8 @@ std::vector<SatellitePass> find_satellite_passes(
         table.current = number;
         load_current_elements(satellite);
         const ElementSet& elements = current_elements();
-        const PassSearch search = find_passes(elements, orbit_terms(elements), station, span);
+        const PassSearch search
+            = find_passes(elements, orbit_terms(elements, s.orbit_model), station, span);
         if (search.status != PROPAGATION_DONE) {
             report_refusal(satellite, elements, search);
             continue;

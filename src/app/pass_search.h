@@ -20,6 +20,9 @@ struct SatellitePass {
 inline constexpr const char* PASSES_BEFORE_EPOCH_YEAR_MESSAGE
     = "tarvik: satellite %d (%s) cannot be propagated at %s, before its epoch's year %d; "
       "its passes are left out\n";
+inline constexpr const char* PASSES_SGP4_REFUSED_MESSAGE
+    = "tarvik: satellite %d (%s) cannot be propagated at %s (SGP4: %s); "
+      "its passes are left out\n";
 inline constexpr const char* PASSES_REFUSED_MESSAGE
     = "tarvik: satellite %d (%s) cannot be propagated at %s (its element set is damaged); "
       "its passes are left out\n";

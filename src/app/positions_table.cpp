@@ -26,11 +26,10 @@ constexpr std::string_view OFFSET_TOO_LARGE_MESSAGE
 constexpr double SPEED_OF_LIGHT_KM_S = 299792.458;
 constexpr double HZ_PER_MHZ = 1e6;
 
-// The model's values at the row's instant and, for the range rate, the range a second later.
+// The model's values at the row's instant.
 struct Fix {
     std::int16_t status = PROPAGATION_REFUSED;
     LookAngles look;
-    std::optional<double> range_a_second_later_km;
 };
 
 std::string row_of(int satellite, const Fix& fix)
@@ -59,9 +58,9 @@ std::string row_of(int satellite, const Fix& fix)
     row += ',';
     append_csv_double(row, epoch_age_days(satellite, s.time_base.now));
     row += ',';
-    if (status == PROPAGATION_DONE && fix.range_a_second_later_km) {
+    if (status == PROPAGATION_DONE) {
         // Positive receding; the frequency is in MHz.
-        const double range_rate_km_s = *fix.range_a_second_later_km - look.range;
+        const double range_rate_km_s = look.range_rate;
         append_csv_double(row, range_rate_km_s);
         row += ',';
         append_csv_double(row, -range_rate_km_s / SPEED_OF_LIGHT_KM_S * frequency * HZ_PER_MHZ);
@@ -71,8 +70,7 @@ std::string row_of(int satellite, const Fix& fix)
     return row;
 }
 
-// Satellite `satellite`, made the selected one, at the clock and a second later; the clock is
-// left at the row's instant.
+// Satellite `satellite`, made the selected one, at the clock.
 Fix fix_of(int satellite)
 {
     SatelliteTable& table = state().satellites;
@@ -83,14 +81,6 @@ Fix fix_of(int satellite)
     Fix fix;
     fix.status = propagate_current();
     fix.look = state().look_angles;
-    if (fix.status != PROPAGATION_DONE)
-        return fix;
-    const std::int64_t instant = state().time_base.now;
-    set_clock(instant + 1);
-    if (propagate_current() == PROPAGATION_DONE)
-        fix.range_a_second_later_km = state().look_angles.range;
-    set_clock(instant);
-    state().look_angles = fix.look;
     return fix;
 }
 

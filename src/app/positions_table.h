@@ -20,8 +20,8 @@ inline constexpr double DEFAULT_POSITIONS_EVERY_S = 60.0;
 // status (0, or -1 with the propagation's fields empty), the propagation's latitude and
 // longitude, azimuth, elevation, range, altitude, orbit number, and the frequency; every number
 // in its shortest form that reads back to the same double; then the days since the element set's
-// epoch, the range rate (the model's range a second later less the range, km/s, positive
-// receding) and the Doppler shift of the frequency in MHz (-range rate / c x frequency, in Hz).
+// epoch, the range rate (the line-of-sight part of the model's Earth-fixed velocity relative to
+// the station, km/s, positive receding) and the Doppler shift of the frequency in MHz (-range rate / c x frequency, in Hz).
 // Returns the exit status. A missing
 // element file ends the program (status 2) as at start-up.
 int run_positions_table(const CommandLine& command_line);

@@ -391,7 +391,7 @@ std::string sky_plot_file_name(std::string_view satellite_name, std::int64_t aos
 std::vector<PassPoint> sky_track(int satellite, const Pass& pass)
 {
     const ElementSet& elements = state().satellites.elements[static_cast<std::size_t>(satellite)];
-    const OrbitTerms terms = orbit_terms(elements);
+    const OrbitTerms terms = orbit_terms(elements, state().orbit_model);
     const StationTerms station = station_terms(state().station);
     const std::int64_t duration_s = pass.los.time_s - pass.aos.time_s;
     const std::int64_t step_s

@@ -19,6 +19,9 @@ struct Column {
 // Element line 1 (the second line of a record).
 constexpr Column EPOCH_YEAR_COLUMNS { 19, 2 };
 constexpr Column EPOCH_DAY_COLUMNS { 21, 12 };
+// B*: a sign, five digits after an implied decimal point, and a signed power of ten.
+constexpr Column BSTAR_COLUMNS { 54, 8 };
+constexpr std::size_t BSTAR_MANTISSA_CHARS = 6;
 // Element line 2 (the third line of a record).
 constexpr Column INCLINATION_COLUMNS { 9, 8 };
 constexpr Column RAAN_COLUMNS { 18, 8 };
@@ -73,6 +76,23 @@ std::int32_t truncated_int32(double value)
     return static_cast<std::int32_t>(value);
 }
 
+// " 10617-3" is 0.10617e-3; blanks in the digits count as zeros, a field without digits is 0.
+double bstar_value(const std::string& field)
+{
+    if (field.size() < BSTAR_MANTISSA_CHARS)
+        return 0.0;
+    std::string text(1, field[0] == '-' ? '-' : '+');
+    text += "0.";
+    for (std::size_t i = 1; i < BSTAR_MANTISSA_CHARS; ++i)
+        text += field[i] == ' ' ? '0' : field[i];
+    text += 'e';
+    for (std::size_t i = BSTAR_MANTISSA_CHARS; i < field.size(); ++i)
+        if (field[i] != ' ')
+            text += field[i];
+    const double value = real_value(text);
+    return std::isfinite(value) ? value : 0.0;
+}
+
 ElementSet element_set_of(const std::string& name_line, const std::string& line_1,
     const std::string& line_2, const std::string& frequency_line)
 {
@@ -82,6 +102,7 @@ ElementSet element_set_of(const std::string& name_line, const std::string& line_
     set.epoch_year = static_cast<std::int16_t>(
         std::strtol(cut(line_1, EPOCH_YEAR_COLUMNS).c_str(), nullptr, 10));
     set.epoch_day = real_value(cut(line_1, EPOCH_DAY_COLUMNS));
+    set.bstar = bstar_value(cut(line_1, BSTAR_COLUMNS));
     set.inclination = real_value(cut(line_2, INCLINATION_COLUMNS));
     set.raan = real_value(cut(line_2, RAAN_COLUMNS));
     std::string eccentricity_text(ECCENTRICITY_PREFIX);

@@ -16,4 +16,5 @@ struct ElementSet {
     double mean_motion = 0.0; // revolutions per day
     std::int32_t revolution = 0; // revolution number at epoch
     double frequency = 0.0; // as written; shown with two decimals
+    double bstar = 0.0; // SGP4's drag term, per Earth radius; read only by SGP4
 };

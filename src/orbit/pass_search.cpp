@@ -18,6 +18,8 @@ constexpr double ROUNDING_DEG = 1e-9;
 // A satellite whose perigee lies below the station could come arbitrarily near; the bound then
 // takes it no nearer than this.
 constexpr double NEAREST_RANGE_FLOOR_KM = 1.0;
+constexpr double SGP4_SPEED_MARGIN = 1.05;
+constexpr double SGP4_RANGE_MARGIN_KM = 50.0;
 
 class PassFinder {
 public:
@@ -76,6 +78,7 @@ private:
             result_.status = PROPAGATION_REFUSED;
             result_.refused_at_s = time_s;
             result_.refusal = p.refusal;
+            result_.sgp4_refusal = p.sgp4_refusal;
             return false;
         }
         point.time_s = time_s;
@@ -211,6 +214,13 @@ ElevationRateBound elevation_rate_bound(const OrbitTerms& terms, const StationTe
     const double stray_km = a * (KEPLER_TOLERANCE + FULL_CIRCLE_SHORTFALL_RAD) / (1.0 - e)
         + farthest_km * FULL_CIRCLE_SHORTFALL_RAD;
     bound.scatter_deg = 2.0 * (stray_km / bound.nearest_range_km) / DEG + ROUNDING_DEG;
+    // SGP4's orbit stands within tens of km of the ellipse and moves at nearly its speed; the
+    // bound is widened to hold for it too.
+    if (terms.model == OrbitModel::SGP4) {
+        bound.speed_km_s *= SGP4_SPEED_MARGIN;
+        bound.nearest_range_km
+            = std::max(bound.nearest_range_km - SGP4_RANGE_MARGIN_KM, NEAREST_RANGE_FLOOR_KM);
+    }
     return bound;
 }
 

@@ -49,6 +49,7 @@ struct PassSearch {
     // A refusal: the first second the model refused, and why.
     std::int64_t refused_at_s = 0;
     Refusal refusal = Refusal::NONE;
+    Sgp4Refusal sgp4_refusal = Sgp4Refusal::NONE;
 };
 
 // Every pass of the elements (whose terms are given) over the station within the span, in time

@@ -19,6 +19,10 @@ constexpr double DEGREES_PER_REVOLUTION = 360.0;
 constexpr double HALF_CIRCLE_DEG = 180.0;
 constexpr double RIGHT_ANGLE_DEG = 90.0;
 constexpr double METRES_PER_KM = 1000.0;
+constexpr double MINUTES_PER_DAY = 1440.0;
+constexpr double SECONDS_PER_DAY = 86400.0;
+// The sidereal angle's rate, radians per second, as the model turns the Earth.
+constexpr double EARTH_TURN_RAD_S = SIDEREAL_RATE * TWO_PI / SECONDS_PER_DAY;
 constexpr double NODE_PERIGEE_FACTOR = 2.5;
 constexpr double NODE_PERIGEE_OFFSET = 0.5;
 constexpr int ROTATION_ROWS = 3;
@@ -61,6 +65,13 @@ Propagation refused(Refusal why, std::string diagnostic = {})
     return result;
 }
 
+Propagation refused_by_sgp4(Sgp4Refusal why)
+{
+    Propagation result = refused(Refusal::SGP4);
+    result.sgp4_refusal = why;
+    return result;
+}
+
 struct Rotation {
     double c[ROTATION_ROWS][ROTATION_COLUMNS];
 };
@@ -80,9 +91,12 @@ std::string longitude_diagnostic(double xe, double ye, double x, double y, doubl
 
 } // namespace
 
-OrbitTerms orbit_terms(const ElementSet& elements)
+OrbitTerms orbit_terms(const ElementSet& elements, OrbitModel model)
 {
     OrbitTerms t;
+    t.model = model;
+    if (model == OrbitModel::SGP4)
+        t.sgp4 = sgp4_terms(elements);
     t.revolution = elements.revolution;
     t.epoch_year = elements.epoch_year;
     t.inclination = elements.inclination;
@@ -106,7 +120,8 @@ bool terms_fit(const OrbitTerms& t, const ElementSet& e)
 {
     return t.revolution == e.revolution && t.epoch_year == e.epoch_year
         && same_bits(t.inclination, e.inclination) && same_bits(t.eccentricity, e.eccentricity)
-        && same_bits(t.mean_anomaly, e.mean_anomaly) && same_bits(t.mean_motion, e.mean_motion);
+        && same_bits(t.mean_anomaly, e.mean_anomaly) && same_bits(t.mean_motion, e.mean_motion)
+        && (t.model != OrbitModel::SGP4 || terms_fit(t.sgp4, e));
 }
 
 // From the station's geodetic latitude, longitude and height.
@@ -233,56 +248,19 @@ Propagation propagate(
     return propagate(elements, orbit_terms(elements), now_utc, look_from ? &station : nullptr);
 }
 
-Propagation propagate(const ElementSet& elements, const OrbitTerms& sat, const std::tm& now_utc,
-    const StationTerms* look_from)
+namespace {
+
+// From the inertial position on, both models alike: the Earth's rotation, the sub-satellite
+// point and the look angles. longitude_diagnostic gives the text for a longitude that is no
+// number.
+template <typename LongitudeDiagnostic>
+Propagation seen_from(const InertialFix& at, double days, const OrbitTerms& sat,
+    const StationTerms* look_from, LongitudeDiagnostic longitude_diagnostic)
 {
-    const double eccentricity = elements.eccentricity;
-    const double mean_motion = elements.mean_motion;
-    const double epoch_day = elements.epoch_day;
-    const double raan = elements.raan;
-    const double arg_perigee = elements.arg_perigee;
-    // Zero mean motion would divide by zero, and a negative one has no orbit.
-    if (mean_motion <= 0.0)
-        return refused(Refusal::MEAN_MOTION);
-    // Only a corrupt eccentricity field (one with an exponent) can reach 1 or more.
-    if (sat.q < 0.0) {
-        std::string text;
-        text += platform::formatted_text(ECCENTRICITY_MESSAGE, sat.q);
-        return refused(Refusal::ECCENTRICITY, std::move(text));
-    }
-    if (now_utc.tm_year + TM_YEAR_BASE < sat.calendar_year)
-        return refused(Refusal::BEFORE_EPOCH_YEAR);
-
-    const double days = days_since_year_start(sat.calendar_year, now_utc);
-    const double dt = days - epoch_day;
-    const double node = raan - dt * sat.k * sat.cos_i;
-    const double perigee = arg_perigee + dt * sat.k * sat.perigee_factor;
-
-    const double cos_node = std::cos(node * DEG);
-    const double sin_node = std::sin(node * DEG);
-    const double cos_perigee = std::cos(perigee * DEG);
-    const double sin_perigee = std::sin(perigee * DEG);
-    const double cos_i = sat.cos_i;
-    const Rotation rotation { {
-        { cos_perigee * cos_node - sin_perigee * sin_node * cos_i,
-            -sin_perigee * cos_node - cos_perigee * sin_node * cos_i },
-        { cos_perigee * sin_node + sin_perigee * cos_node * cos_i,
-            -sin_perigee * sin_node + cos_perigee * cos_node * cos_i },
-        { sin_perigee * sat.sin_i, cos_perigee * sat.sin_i },
-    } };
-
-    const double revolutions = mean_motion * dt + sat.revolutions_at_epoch;
-    const double whole_revolutions = std::floor(revolutions);
-    const double m = (revolutions - whole_revolutions) * TWO_PI;
-    const KeplerSolution kepler = solve_kepler(m, eccentricity);
-
-    const double x_orbit = sat.semi_major_axis * (kepler.cos_e - eccentricity);
-    const double y_orbit = sat.a_s * kepler.sin_e;
-    const double r = sat.semi_major_axis * kepler.g;
-    const double x = x_orbit * rotation.c[0][0] + y_orbit * rotation.c[0][1];
-    const double y = x_orbit * rotation.c[1][0] + y_orbit * rotation.c[1][1];
-    const double z = x_orbit * rotation.c[2][0] + y_orbit * rotation.c[2][1];
-
+    const double x = at.x;
+    const double y = at.y;
+    const double z = at.z;
+    const double r = at.r;
     const double theta = sidereal_angle_from_year_start(days, sat.year_start_rev);
     const double cos_theta = std::cos(theta);
     const double sin_theta = std::sin(theta);
@@ -292,8 +270,7 @@ Propagation propagate(const ElementSet& elements, const OrbitTerms& sat, const s
 
     const double longitude_deg = longitude_in_range_deg(std::atan2(ye, xe) / DEG);
     if (std::isnan(longitude_deg))
-        return refused(Refusal::LONGITUDE,
-            longitude_diagnostic(xe, ye, x, y, cos_node, cos_i, cos_perigee, rotation));
+        return refused(Refusal::LONGITUDE, longitude_diagnostic(xe, ye));
     const double latitude_sine = ze / r;
     const double latitude_deg = within_right_angle_deg(angle_of_sine_deg(latitude_sine));
     if (std::isnan(latitude_deg)) {
@@ -335,9 +312,133 @@ Propagation propagate(const ElementSet& elements, const OrbitTerms& sat, const s
     look.longitude = longitude_deg;
     look.latitude = latitude_deg;
     look.altitude = r - static_cast<double>(EARTH_RADIUS_KM_SINGLE);
-    look.orbit_number = whole_revolutions;
+    look.orbit_number = at.whole_revolutions;
+    // The Earth-fixed velocity: the inertial one turned like the position, less the Earth's
+    // turn under the satellite.
+    const double vxe = at.vx * cos_theta + at.vy * sin_theta + EARTH_TURN_RAD_S * ye;
+    const double vye = -at.vx * sin_theta + at.vy * cos_theta - EARTH_TURN_RAD_S * xe;
+    const double vze = at.vz;
+    look.range_rate = (dx * vxe + dy * vye + dz * vze) / range;
     look.range = range;
     look.elevation = elevation_deg;
     look.azimuth = azimuth_in_range_deg(azimuth_rad(north, east) / DEG);
     return result;
+}
+
+Propagation propagate_kepler(
+    const ElementSet& elements, const OrbitTerms& sat, double days, const StationTerms* look_from)
+{
+    const double eccentricity = elements.eccentricity;
+    const double mean_motion = elements.mean_motion;
+    const double epoch_day = elements.epoch_day;
+    const double raan = elements.raan;
+    const double arg_perigee = elements.arg_perigee;
+    // Zero mean motion would divide by zero, and a negative one has no orbit.
+    if (mean_motion <= 0.0)
+        return refused(Refusal::MEAN_MOTION);
+    // Only a corrupt eccentricity field (one with an exponent) can reach 1 or more.
+    if (sat.q < 0.0) {
+        std::string text;
+        text += platform::formatted_text(ECCENTRICITY_MESSAGE, sat.q);
+        return refused(Refusal::ECCENTRICITY, std::move(text));
+    }
+    if (days < 1.0)
+        return refused(Refusal::BEFORE_EPOCH_YEAR);
+
+    const double dt = days - epoch_day;
+    const double node = raan - dt * sat.k * sat.cos_i;
+    const double perigee = arg_perigee + dt * sat.k * sat.perigee_factor;
+
+    const double cos_node = std::cos(node * DEG);
+    const double sin_node = std::sin(node * DEG);
+    const double cos_perigee = std::cos(perigee * DEG);
+    const double sin_perigee = std::sin(perigee * DEG);
+    const double cos_i = sat.cos_i;
+    const Rotation rotation { {
+        { cos_perigee * cos_node - sin_perigee * sin_node * cos_i,
+            -sin_perigee * cos_node - cos_perigee * sin_node * cos_i },
+        { cos_perigee * sin_node + sin_perigee * cos_node * cos_i,
+            -sin_perigee * sin_node + cos_perigee * cos_node * cos_i },
+        { sin_perigee * sat.sin_i, cos_perigee * sat.sin_i },
+    } };
+
+    const double revolutions = mean_motion * dt + sat.revolutions_at_epoch;
+    const double whole_revolutions = std::floor(revolutions);
+    const double m = (revolutions - whole_revolutions) * TWO_PI;
+    const KeplerSolution kepler = solve_kepler(m, eccentricity);
+
+    const double x_orbit = sat.semi_major_axis * (kepler.cos_e - eccentricity);
+    const double y_orbit = sat.a_s * kepler.sin_e;
+    const double r = sat.semi_major_axis * kepler.g;
+    const double x = x_orbit * rotation.c[0][0] + y_orbit * rotation.c[0][1];
+    const double y = x_orbit * rotation.c[1][0] + y_orbit * rotation.c[1][1];
+    const double z = x_orbit * rotation.c[2][0] + y_orbit * rotation.c[2][1];
+
+    // The velocity is the derivative of this position: the motion along the ellipse, the turn
+    // of the perigee within the orbit's plane and of the node about the pole.
+    const double anomaly_rate = mean_motion * TWO_PI / kepler.g; // rad/day
+    const double x_orbit_rate = -sat.semi_major_axis * kepler.sin_e * anomaly_rate;
+    const double y_orbit_rate = sat.a_s * kepler.cos_e * anomaly_rate;
+    const double perigee_rate = sat.k * sat.perigee_factor * DEG;
+    const double node_rate = -sat.k * sat.cos_i * DEG;
+    const auto speed_along = [&](int row) {
+        const double* c = rotation.c[row];
+        return x_orbit_rate * c[0] + y_orbit_rate * c[1]
+            + perigee_rate * (x_orbit * c[1] - y_orbit * c[0]);
+    };
+    InertialFix at { x, y, z, r, whole_revolutions };
+    at.vx = (speed_along(0) - node_rate * y) / SECONDS_PER_DAY;
+    at.vy = (speed_along(1) + node_rate * x) / SECONDS_PER_DAY;
+    at.vz = speed_along(2) / SECONDS_PER_DAY;
+    return seen_from(at, days, sat, look_from, [&](double xe, double ye) {
+        return longitude_diagnostic(xe, ye, x, y, cos_node, cos_i, cos_perigee, rotation);
+    });
+}
+
+// SGP4's position in the elements' frame, taken as the inertial position the default model
+// gives; the revolution count and everything after the position are the default model's.
+Propagation propagate_sgp4(
+    const ElementSet& elements, const OrbitTerms& sat, double days, const StationTerms* look_from)
+{
+    if (sat.sgp4.refusal != Sgp4Refusal::NONE)
+        return refused_by_sgp4(sat.sgp4.refusal);
+    if (days < 1.0)
+        return refused(Refusal::BEFORE_EPOCH_YEAR);
+    const double dt = days - elements.epoch_day;
+    const Sgp4State state = sgp4_state(sat.sgp4, dt * MINUTES_PER_DAY);
+    if (state.refusal != Sgp4Refusal::NONE)
+        return refused_by_sgp4(state.refusal);
+    const InertialFix at = inertial_fix_of(state.position_km, state.velocity_km_s,
+        std::floor(elements.mean_motion * dt + sat.revolutions_at_epoch));
+    return seen_from_inertial(at, days, sat, look_from);
+}
+
+} // namespace
+
+InertialFix inertial_fix_of(const Vector3& p, const Vector3& v, double whole_revolutions)
+{
+    return { p[0], p[1], p[2], std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]),
+        whole_revolutions, v[0], v[1], v[2] };
+}
+
+Propagation seen_from_inertial(const InertialFix& at, double days_since_year_start,
+    const OrbitTerms& terms, const StationTerms* look_from)
+{
+    return seen_from(
+        at, days_since_year_start, terms, look_from, [](double, double) { return std::string(); });
+}
+
+Propagation propagate_at_days(
+    const ElementSet& elements, const OrbitTerms& sat, double days, const StationTerms* look_from)
+{
+    return sat.model == OrbitModel::SGP4 ? propagate_sgp4(elements, sat, days, look_from)
+                                         : propagate_kepler(elements, sat, days, look_from);
+}
+
+Propagation propagate(const ElementSet& elements, const OrbitTerms& sat, const std::tm& now_utc,
+    const StationTerms* look_from)
+{
+    const bool before_year = now_utc.tm_year + TM_YEAR_BASE < sat.calendar_year;
+    const double days = before_year ? 0.0 : days_since_year_start(sat.calendar_year, now_utc);
+    return propagate_at_days(elements, sat, days, look_from);
 }

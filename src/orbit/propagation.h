@@ -4,6 +4,7 @@
 
 #include "orbit/element_set.h"
 #include "orbit/ground_station.h"
+#include "orbit/sgp4.h"
 
 #include <cstdint>
 #include <ctime>
@@ -48,6 +49,9 @@ struct LookAngles {
     double range = 0.0; // km from the station
     double altitude = 0.0; // km above the equatorial radius
     double orbit_number = 0.0; // whole revolutions
+    // km/s, positive receding: the line-of-sight part of the satellite's Earth-fixed velocity
+    // relative to the station.
+    double range_rate = 0.0;
 };
 
 // Why the model gave no position.
@@ -59,6 +63,14 @@ enum class Refusal : std::int8_t {
     LONGITUDE, // the values give no number
     LATITUDE,
     ELEVATION,
+    SGP4, // SGP4 gives no position at the instant; Propagation::sgp4_refusal says why
+};
+
+// The model of the satellite's inertial position. Everything else (the time base, the Earth's
+// rotation, the station, the look angles) is the same for both.
+enum class OrbitModel : std::int8_t {
+    KEPLER, // the ellipse with secular drift of node and perigee
+    SGP4, // SGP4/SDP4 from the element set's mean elements and B*
 };
 
 struct Propagation {
@@ -67,6 +79,7 @@ struct Propagation {
     LookAngles angles;
     bool seen_from_station = false;
     Refusal refusal = Refusal::NONE;
+    Sgp4Refusal sgp4_refusal = Sgp4Refusal::NONE; // for Refusal::SGP4
     // For a refusal other than BEFORE_EPOCH_YEAR and MEAN_MOTION: the values that gave no number,
     // in the diagnostic formats above, one line each.
     std::string diagnostic;
@@ -91,10 +104,13 @@ struct OrbitTerms {
     double revolutions_at_epoch = 0.0;
     std::int16_t calendar_year = 0;
     double year_start_rev = 0.0; // gmst_year_start of calendar_year
+
+    OrbitModel model = OrbitModel::KEPLER;
+    Sgp4Terms sgp4; // with OrbitModel::SGP4 only
 };
 
-OrbitTerms orbit_terms(const ElementSet& elements);
-// True when the terms came from exactly these values (bit for bit).
+OrbitTerms orbit_terms(const ElementSet& elements, OrbitModel model = OrbitModel::KEPLER);
+// True when the terms came from exactly these values (bit for bit), for the terms' model.
 bool terms_fit(const OrbitTerms& terms, const ElementSet& elements);
 
 // The station on the oblate Earth, and the position it came from.
@@ -112,13 +128,36 @@ struct StationTerms {
 StationTerms station_terms(const GroundStation& station);
 bool terms_fit(const StationTerms& terms, const GroundStation& station);
 
-// Propagates the elements (whose terms are given) to the instant. Without a station only the
-// sub-satellite point is computed; with one also the azimuth, elevation, range, altitude and
-// orbit number seen from it. Refused, with nothing computed, when the instant lies in a calendar
-// year before the epoch's, or when the element set cannot be propagated (mean motion not
-// positive, eccentricity of 1 or more, or values that give no number).
+// Propagates the elements (whose terms are given, and with them the model) to the instant. Without
+// a station only the sub-satellite point is computed; with one also the azimuth, elevation, range,
+// altitude and orbit number seen from it. Refused, with nothing computed, when the instant lies in
+// a calendar year before the epoch's, or when the element set cannot be propagated (mean motion not
+// positive, eccentricity of 1 or more, or values that give no number), or when SGP4 refuses.
 Propagation propagate(const ElementSet& elements, const OrbitTerms& terms, const std::tm& now_utc,
     const StationTerms* look_from);
+// The steps after the satellite's inertial position, both models alike: the Earth's rotation
+// at days since day 0 of the epoch's calendar year, the sub-satellite point, and the look
+// angles from the station when one is given. r is the position's distance from the Earth's
+// centre, km.
+struct InertialFix {
+    double x = 0.0, y = 0.0, z = 0.0; // km
+    double r = 0.0;
+    double whole_revolutions = 0.0;
+    double vx = 0.0, vy = 0.0, vz = 0.0; // km/s, in the same frame
+};
+// The position with its length, and the velocity.
+InertialFix inertial_fix_of(
+    const Vector3& position_km, const Vector3& velocity_km_s, double whole_revolutions);
+Propagation seen_from_inertial(const InertialFix& at, double days_since_year_start,
+    const OrbitTerms& terms, const StationTerms* look_from);
+
+// propagate at a fractional instant: days with fraction since 0h UT on day 0 of the epoch's
+// calendar year (1.0 is 0h UT on 1 January), refused as before that year below 1. At a whole
+// second it gives what propagate gives to the last bit; between seconds it lets the range rate
+// be checked against the range.
+Propagation propagate_at_days(const ElementSet& elements, const OrbitTerms& terms,
+    double days_since_year_start, const StationTerms* look_from);
+
 // The same with every term computed for this one call.
 Propagation propagate(
     const ElementSet& elements, const std::tm& now_utc, const GroundStation* look_from);

@@ -32,8 +32,9 @@ std::size_t slot_of(int satellite)
 const OrbitTerms& orbit_terms_of(std::size_t slot, const ElementSet& elements)
 {
     KeptTerms& kept = orbit_terms_kept[slot];
-    if (!kept.valid || !terms_fit(kept.terms, elements)) {
-        kept.terms = orbit_terms(elements);
+    const OrbitModel model = state().orbit_model;
+    if (!kept.valid || kept.terms.model != model || !terms_fit(kept.terms, elements)) {
+        kept.terms = orbit_terms(elements, model);
         kept.valid = true;
     }
     return kept.terms;
@@ -59,6 +60,11 @@ void report_once(std::size_t slot, const ElementSet& elements, const Propagation
     if (result.refusal == Refusal::MEAN_MOTION) {
         std::fprintf(stderr, MEAN_MOTION_MESSAGE, static_cast<int>(slot), name.c_str(),
             elements.mean_motion);
+        return;
+    }
+    if (result.refusal == Refusal::SGP4) {
+        std::fprintf(stderr, SGP4_REFUSED_MESSAGE, static_cast<int>(slot), name.c_str(),
+            sgp4_refusal_text(result.sgp4_refusal));
         return;
     }
     std::fprintf(stderr, DAMAGED_SET_MESSAGE, static_cast<int>(slot), name.c_str());

@@ -11,6 +11,8 @@
 inline constexpr const char* MEAN_MOTION_MESSAGE
     = "Satellite %d (%s): mean motion %f revolutions per day is not positive; "
       "its position is not computed.\n";
+inline constexpr const char* SGP4_REFUSED_MESSAGE
+    = "Satellite %d (%s): SGP4 gives no position (%s); it keeps its last values.\n";
 inline constexpr const char* DAMAGED_SET_MESSAGE
     = "Satellite %d (%s): its element set gives no position; its position is not computed.\n";
 

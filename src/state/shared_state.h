@@ -30,6 +30,8 @@ struct SharedState {
     PassDetector pass_detector;
     // The first command-line argument, "" when there is none.
     std::string first_argument;
+    // The model of the satellites' positions for the whole run (--model).
+    OrbitModel orbit_model = OrbitModel::KEPLER;
 
     SharedState();
 };

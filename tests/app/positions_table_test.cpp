@@ -94,10 +94,10 @@ TEST_F(PositionsTable, EveryRowReadsBackToTheModelsBits)
             EXPECT_EQ(std::bit_cast<std::uint64_t>(number(row[4 + f])),
                 std::bit_cast<std::uint64_t>(expected[f]))
                 << "field " << 4 + f << ": " << row[4 + f];
-        // The range rate from the model's range a second later, and its Doppler shift.
-        const ReferenceResult later
-            = reference_propagate(e, platform::gmtime(SAMPLE_INSTANT_S + 1), station, true);
-        const double range_rate_km_s = later.range - r.range;
+        // The model's range rate (from its velocity), and its Doppler shift.
+        const double range_rate_km_s
+            = propagate(s, platform::gmtime(SAMPLE_INSTANT_S), &station).angles.range_rate;
+        EXPECT_NE(range_rate_km_s, 0.0);
         EXPECT_EQ(number(row[13]), range_rate_km_s);
         EXPECT_EQ(number(row[14]), -range_rate_km_s / 299792.458 * s.frequency * 1e6);
         EXPECT_NEAR(number(row[12]), (SAMPLE_INSTANT_S - epoch_instant_s(s)) / 86400.0, 1e-9);

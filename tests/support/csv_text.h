@@ -22,6 +22,20 @@ inline std::vector<std::string> split(const std::string& text, char separator)
     return parts;
 }
 
+// The lines of the text without their line ends (LF or CR LF).
+inline std::vector<std::string> lines_of(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        lines.push_back(line);
+    }
+    return lines;
+}
+
 // The field as a double; a failure when the field is not one number from end to end.
 inline double number(const std::string& field)
 {
