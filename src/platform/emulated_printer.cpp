@@ -156,6 +156,7 @@ std::variant<PrinterChannel, std::string> start_emulated_job(
     if (const auto error = lock_stream(printer.locked_stream.get(), lock_wait_ms))
         return give_up(*error);
     cut_back_job_cut_short(printer);
+    remove_dead_partial_pages(printer.folder.get());
     struct stat status { };
     if (::fstat(printer.locked_stream.get(), &status) != 0)
         return give_up(std::strerror(errno));
@@ -174,7 +175,8 @@ std::variant<PrinterChannel, std::string> start_emulated_job(
 
 std::vector<PageFile> finish_emulated_job(EmulatedPrinter& printer)
 {
-    ::unlinkat(printer.folder.get(), PRINTER_JOB_MARK_FILE, 0);
+    // The job mark stays until the pages are written: a program killed while it renders them
+    // leaves the job to be cut off by the next one, which then prints on those pages.
     std::vector<PageFile> pages;
     const std::size_t tail_offset = printer.index.starts.back().offset;
     const auto tail = read_stream_from(printer, tail_offset);
@@ -187,6 +189,7 @@ std::vector<PageFile> finish_emulated_job(EmulatedPrinter& printer)
             std::strerror(errno));
         printer.indexed_bytes.reset();
     }
+    ::unlinkat(printer.folder.get(), PRINTER_JOB_MARK_FILE, 0);
     printer.locked_stream.reset();
     printer.folder.reset();
     return pages;

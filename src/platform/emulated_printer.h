@@ -10,9 +10,11 @@
 // Several instances may print into one folder: a job holds an advisory lock on lpt1.prn (flock)
 // from before its first byte until its pages are rendered, so jobs never interleave and the
 // pages are numbered along the one stream. While a job's bytes go in, printer/lpt1.job holds
-// the stream's size when the job began (decimal, CR LF); it goes once the job is whole or taken
-// back. A job that finds the file on taking the lock follows one cut short (its process killed
-// mid-way: a live one would hold the lock), and cuts the stream back to that size first.
+// the stream's size when the job began (decimal, CR LF); it goes once the job's pages are
+// written or the job is taken back. A job that finds the file on taking the lock follows one cut
+// short (its process killed mid-way, its pages perhaps not all written: a live one would hold
+// the lock), and cuts the stream back to that size first; the partial page files of killed
+// renderings go too.
 
 #include "platform/file_descriptor.h"
 #include "platform/printed_pages.h"

@@ -197,18 +197,12 @@ std::optional<pid_t> temporary_maker(std::string_view name)
     return pid;
 }
 
-bool is_running(pid_t pid)
-{
-    // EPERM: the process is there, someone else's.
-    return pid == ::getpid() || ::kill(pid, 0) == 0 || errno == EPERM;
-}
-
 // The temporary file is the user's, its maker no longer runs and nothing holds it: removed.
 void remove_if_dead(const std::filesystem::path& path, pid_t maker)
 {
     struct stat named { };
     if (::lstat(path.c_str(), &named) != 0 || !S_ISREG(named.st_mode) || named.st_uid != ::geteuid()
-        || is_running(maker))
+        || process_is_running(maker))
         return;
     const FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     struct stat opened { };
@@ -222,6 +216,12 @@ void remove_if_dead(const std::filesystem::path& path, pid_t maker)
 }
 
 } // namespace
+
+bool process_is_running(pid_t pid)
+{
+    // EPERM: the process is there, someone else's.
+    return pid == ::getpid() || ::kill(pid, 0) == 0 || errno == EPERM;
+}
 
 std::optional<std::filesystem::path> find_file(std::string_view name)
 {

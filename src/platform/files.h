@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <sys/types.h>
 
 namespace platform {
 
@@ -100,6 +101,9 @@ bool make_directories(std::string_view path);
 // of the rewrites' own name pattern, owned by the user running the program, whose process is no
 // longer running and that no process holds open for writing.
 void remove_dead_temporaries(const std::filesystem::path& folder);
+
+// True while the process of that number runs (this program's, or anyone's).
+bool process_is_running(pid_t pid);
 
 // Called once at start: a write beyond the file-size limit fails (and is reported where that
 // write is) instead of ending the program; the working directory's dead temporaries go.

@@ -2,6 +2,7 @@
 
 #include "platform/machine.h"
 #include "platform/screenshot.h"
+#include "platform/terminal_text.h"
 #include "platform/text_screen.h"
 #include "platform/virtual_clock.h"
 
@@ -64,7 +65,7 @@ void take_snap(const ScriptItem& snap)
                                                              : save_text_screen(snap.snap_path);
     if (!saved)
         std::fprintf(stderr, "tarvik: key script line %d: could not write %s\n", snap.line,
-            snap.snap_path.c_str());
+            terminal_name(snap.snap_path).c_str());
 }
 
 // Takes the snaps at the head of the script that are due by limit_us, moving the clock to

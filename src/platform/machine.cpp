@@ -9,6 +9,7 @@
 #include "platform/plain_text.h"
 #include "platform/printer_port.h"
 #include "platform/sdl_window.h"
+#include "platform/terminal_text.h"
 #include "platform/virtual_clock.h"
 
 #include <algorithm>
@@ -150,8 +151,9 @@ ParsedCommandLine parse_machine_options(int argc, char** argv)
     if (options.key_script) {
         const auto result = parse_key_script(read_script_text(*options.key_script));
         if (const auto* error = std::get_if<KeyScriptError>(&result)) {
+            // The item is the script's own bytes: escaped, as a name read from a file is.
             std::fprintf(stderr, "tarvik: key script %s, %s\n", options.key_script->c_str(),
-                describe(*error).c_str());
+                terminal_name(describe(*error)).c_str());
             std::exit(USAGE_ERROR_STATUS);
         }
         pending_script = std::get<KeyScript>(result);

@@ -2,11 +2,14 @@
 
 #include "platform/console.h"
 #include "platform/file_descriptor.h"
+#include "platform/files.h"
 #include "platform/paper_page.h"
+#include "platform/plain_text.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <system_error>
@@ -68,6 +71,26 @@ std::variant<std::pair<int, std::string>, std::string> make_partial_page(
         if (errno != EEXIST || attempt >= PARTIAL_NAME_ATTEMPTS)
             return std::string(std::strerror(errno));
     }
+}
+
+// The process that made a partial page file ("page-0003.png.PID-N.partial"), or nothing for
+// another name.
+std::optional<pid_t> partial_page_maker(std::string_view name)
+{
+    constexpr std::string_view PAGE_SUFFIX = ".png.";
+    const std::size_t page_end = name.find(PAGE_SUFFIX);
+    if (!name.starts_with("page-") || page_end == std::string_view::npos
+        || !name.ends_with(PARTIAL_SUFFIX))
+        return std::nullopt;
+    name.remove_suffix(std::strlen(PARTIAL_SUFFIX));
+    name.remove_prefix(page_end + PAGE_SUFFIX.size());
+    const std::size_t dash = name.find('-');
+    if (dash == std::string_view::npos || !parse_number<unsigned>(name.substr(dash + 1)))
+        return std::nullopt;
+    const auto pid = parse_number<pid_t>(name.substr(0, dash));
+    if (!pid || *pid <= 0)
+        return std::nullopt;
+    return pid;
 }
 
 // Writes the page beside its file and renames it over the file; the reason when that fails.
@@ -171,6 +194,27 @@ std::vector<PageFile> render_open_pages(
         files.push_back({ number, folder.name + "/" + name, write_page(folder, name, paper) });
     });
     return files;
+}
+
+void remove_dead_partial_pages(int directory_fd)
+{
+    const int listing_fd = ::fcntl(directory_fd, F_DUPFD_CLOEXEC, 0);
+    DIR* const folder = listing_fd >= 0 ? ::fdopendir(listing_fd) : nullptr;
+    if (!folder) {
+        if (listing_fd >= 0)
+            ::close(listing_fd);
+        return;
+    }
+    ::rewinddir(folder);
+    while (const dirent* entry = ::readdir(folder)) {
+        const auto maker = partial_page_maker(entry->d_name);
+        struct stat status { };
+        if (maker && !process_is_running(*maker)
+            && ::fstatat(directory_fd, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0
+            && S_ISREG(status.st_mode) && status.st_uid == ::geteuid())
+            ::unlinkat(directory_fd, entry->d_name, 0);
+    }
+    ::closedir(folder);
 }
 
 void report_page_files(const std::vector<PageFile>& pages)

@@ -48,6 +48,10 @@ PageIndex index_pages(std::string_view stream);
 std::vector<PageFile> render_open_pages(
     std::string_view tail, PageIndex& index, const PageFolder& folder);
 
+// Removes from the folder the partial page files whose writer was killed before it could rename
+// them into place (its process no longer runs); those of a running process stay.
+void remove_dead_partial_pages(int directory_fd);
+
 // Names each page file written on standard error ("tarvik: printed printer/page-0003.png"),
 // and each one that could not be.
 void report_page_files(const std::vector<PageFile>& pages);

@@ -5,6 +5,7 @@
 #include "support/printed_dump.h"
 
 #include <array>
+#include <csignal>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <map>
@@ -211,6 +212,35 @@ TEST(Printing, TwoInstancesPrintingAtOnceGiveWholePagesNumberedOnce)
         const std::string name = *std::next(expected.begin(), static_cast<long>(n));
         EXPECT_EQ(run.dir().read("printer/" + name), page_of_dump[dumps[n]]);
     }
+}
+
+TEST(Printing, AJobKilledWhileItsPageIsWrittenIsCutOffAndItsPageFileGoes)
+{
+    // strace ends the program with SIGKILL as it renames the second F6's page into place: the
+    // job is whole in the stream, its page is not. The next job takes that page's place.
+    constexpr const char* STRACE = "/usr/bin/strace";
+    if (!std::filesystem::exists(STRACE))
+        GTEST_SKIP() << "needs strace to kill the program at a chosen system call";
+    SampleRun run;
+    run.dir().write("two.keys", "wait:1.5 F6 wait:3 F6 wait:3 End");
+    ProgramRequest killed;
+    killed.binary = STRACE;
+    killed.args = { "-f", "-qq", "-o", "/dev/null", "-e", "trace=renameat", "-e",
+        "inject=renameat:signal=KILL:when=2", TARVIK_BINARY, "--headless", "--clock", SAMPLE_CLOCK,
+        "--keys", "two.keys" };
+    killed.working_dir = run.dir().path();
+    const ProgramResult first = run_program(killed);
+    ASSERT_EQ(first.status, 128 + SIGKILL) << first.err;
+    ASSERT_EQ(run.dir().read("printer/lpt1.prn").size(), 2 * FULL_DUMP_BYTES);
+
+    const ProgramResult next = run.run("wait:1.5 F6 wait:3 End");
+    ASSERT_EQ(next.status, 0) << next.err;
+    EXPECT_EQ(printed_pages(next.err), std::vector<std::string> { "page-0002.png" }) << next.err;
+    EXPECT_EQ(run.dir().read("printer/lpt1.prn").size(), 2 * FULL_DUMP_BYTES);
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(run.dir().path() / "printer"))
+        names.insert(entry.path().filename().string());
+    EXPECT_EQ(names, (std::set<std::string> { "lpt1.prn", "page-0001.png", "page-0002.png" }));
 }
 
 } // namespace

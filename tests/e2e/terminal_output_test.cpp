@@ -211,4 +211,28 @@ TEST(TerminalOutput, StandardOutputIsUtf8AndTheFilesKeepThePcsBytes)
     }
 }
 
+TEST(TerminalOutput, AKeyScriptsItemsReachTheTerminalEscapedInItsMessages)
+{
+    struct Case {
+        const char* why;
+        std::string keys;
+        int status;
+        std::string said; // a part of standard error
+    };
+    const std::array<Case, 2> cases { {
+        { "an item that is no key", "wait:0.5 " + HOSTILE_NAME + " End", 64,
+            "item \"" + HOSTILE_NAME_ON_TERMINAL + "\": unknown key name" },
+        { "a snap that cannot be written", "wait:0.5 snap:none/" + HOSTILE_NAME + ".png End", 0,
+            "could not write none/" + HOSTILE_NAME_ON_TERMINAL + ".png" },
+    } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        SampleRun run;
+        const ProgramResult result = run.run(c.keys);
+        EXPECT_EQ(result.status, c.status) << result.err;
+        EXPECT_NE(result.err.find(c.said), std::string::npos) << result.err;
+        EXPECT_EQ(result.err.find('\x1b'), std::string::npos) << "no escape reaches the terminal";
+    }
+}
+
 } // namespace
