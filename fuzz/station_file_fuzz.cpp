@@ -1,5 +1,6 @@
 // Feeds arbitrary bytes to both readers of the station file "nest.dat" and writes the station
-// back: nothing may read or write outside its buffers or end the program.
+// back, the dialogue's kept time-zone setting with it: nothing may read or write outside its
+// buffers or end the program.
 
 #include "in_temp_directory.h"
 #include "setup/station_file.h"
@@ -8,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
@@ -17,6 +19,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
+    // The bytes as a TZ value too: the check must stop at their end, whatever they hold.
+    is_time_zone_value(std::string_view(reinterpret_cast<const char*>(data), size));
     const InTempDirectory directory("nest.dat", data, size);
     load_station_form();
     load_station();
@@ -24,5 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const StationForm& form = state().station_form;
     constexpr int ELEVATION_M = 12;
     save_station(form.form_name, station.latitude, station.longitude, ELEVATION_M, form.form_hours);
+    save_station(
+        form.form_name, station.latitude, station.longitude, ELEVATION_M, form.form_tz_setting);
     return 0;
 }

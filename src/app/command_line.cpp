@@ -82,15 +82,31 @@ bool parse_pass_table_option(
     return true;
 }
 
+// The screenless commands: one at a time, as a second would be dropped without a word.
+void check_one_command(const ProgramOptions& options)
+{
+    const std::pair<bool, const char*> commands[] = {
+        { options.render_print_stream.has_value(), "--render-print" },
+        { options.update_elements, "--update-elements" },
+        { options.pass_table.passes, "--passes" },
+        { options.positions, "--positions" },
+    };
+    const char* first = nullptr;
+    for (const auto& [is_given, name] : commands) {
+        if (!is_given)
+            continue;
+        if (first != nullptr)
+            platform::usage_error(std::string(first) + " and " + name + " cannot be used together");
+        first = name;
+    }
+}
+
 // The pass table's options other than --passes mean nothing without it.
 void check_pass_table_options(const ProgramOptions& options)
 {
     const PassTableOptions& pass = options.pass_table;
-    if (pass.passes) {
-        if (options.positions)
-            platform::usage_error("--passes and --positions cannot be used together");
+    if (pass.passes)
         return;
-    }
     const std::pair<bool, const char*> given[] = {
         { pass.sky_plots_dir.has_value(), "--sky-plots" },
         { pass.hours.has_value(), "--hours" },
@@ -167,6 +183,7 @@ ProgramOptions parse_program_options(const std::vector<std::string>& args)
     }
     if (!options.positions && (options.count || options.every_s))
         platform::usage_error("--count and --every go with --positions");
+    check_one_command(options);
     check_pass_table_options(options);
     return options;
 }

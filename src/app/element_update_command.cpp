@@ -1,6 +1,5 @@
 #include "app/element_update_command.h"
 
-#include "platform/files.h"
 #include "setup/element_update.h"
 
 int run_element_update_command(std::ostream& out, std::ostream& err)
@@ -11,13 +10,13 @@ int run_element_update_command(std::ostream& out, std::ostream& err)
         return UPDATE_FILE_PROBLEM_STATUS;
     }
     out << selection_count_message(list->count);
-    const auto kep_log = platform::read_whole_file(KEP_LOG_FILE_NAME);
-    if (!kep_log) {
+    const auto built = build_element_file_from_kep_log(*list);
+    if (!built) {
         out.flush();
         err << UPDATE_NO_KEP_LOG_MESSAGE;
         return UPDATE_FILE_PROBLEM_STATUS;
     }
-    const ElementUpdate update = build_element_file(*list, *kep_log);
+    const ElementUpdate& update = *built;
     bool all_found = true;
     for (std::size_t i = 0; i < update.results.size(); ++i) {
         out << progress_line(list->entries[i]) << missing_set_note(update.results[i]);
@@ -25,6 +24,10 @@ int run_element_update_command(std::ostream& out, std::ostream& err)
     }
     out << '\n';
     out.flush();
+    if (nothing_found(update)) {
+        err << UPDATE_NOTHING_FOUND_MESSAGE;
+        return UPDATE_SOME_MISSING_STATUS;
+    }
     if (!write_element_file(update.element_file)) {
         err << UPDATE_NOT_WRITTEN_MESSAGE;
         return UPDATE_FILE_PROBLEM_STATUS;

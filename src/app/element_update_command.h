@@ -14,6 +14,8 @@ inline constexpr std::string_view UPDATE_NO_LIST_MESSAGE
     = "tarvik: cannot read TARV_LST.DAT, the selection list; tarv.dat is unchanged\n";
 inline constexpr std::string_view UPDATE_NO_KEP_LOG_MESSAGE
     = "tarvik: cannot read kep.log, the two-line element file; tarv.dat is unchanged\n";
+inline constexpr std::string_view UPDATE_NOTHING_FOUND_MESSAGE
+    = "tarvik: none of the satellites of TARV_LST.DAT is in kep.log; tarv.dat is unchanged\n";
 inline constexpr std::string_view UPDATE_NOT_WRITTEN_MESSAGE
     = "tarvik: could not write tarv.dat; the old file is unchanged\n";
 
@@ -21,7 +23,8 @@ inline constexpr std::string_view UPDATE_NOT_WRITTEN_MESSAGE
 // Standard output gets what F9 shows without its beeps: the count of list entries, then for
 // each entry its progress line and, for one not copied, its note, and a final line end. A
 // problem with a file goes to err. Returns UPDATE_ALL_FOUND_STATUS when every entry was copied,
-// UPDATE_SOME_MISSING_STATUS when some were not (the file is written with the others), and
+// UPDATE_SOME_MISSING_STATUS when some were not (the file is written with the others; when the
+// list named satellites and none was found, it is left as it was and err says so), and
 // UPDATE_FILE_PROBLEM_STATUS, with the element file as it was, when the list or kep.log
 // cannot be read or the new file cannot be written.
 int run_element_update_command(std::ostream& out, std::ostream& err);

@@ -15,5 +15,5 @@ struct GroundStation {
     float latitude = DEFAULT_STATION_LATITUDE; // degrees, geodetic, north positive
     float longitude = DEFAULT_STATION_LONGITUDE; // degrees, east positive
     float elevation = DEFAULT_STATION_ELEVATION_M; // metres above mean sea level
-    std::string tz_setting; // "TZ=..." assignment, at most 15 characters
+    std::string tz_setting; // "TZ=..." assignment, at most 255 characters
 };

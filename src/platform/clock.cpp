@@ -268,4 +268,29 @@ bool apply_tz_setting(std::string_view assignment)
     return true;
 }
 
+std::optional<int> standard_hours_behind_gmt(std::string_view assignment, std::int64_t instant_s)
+{
+    if (!assignment.starts_with(TZ_ASSIGNMENT_PREFIX))
+        return std::nullopt;
+    // Half a year apart: one of the two is in standard time in either hemisphere.
+    constexpr std::int64_t HALF_YEAR_S = 182 * 24 * 3600;
+    constexpr long SECONDS_PER_HOUR = 3600;
+    const char* in_force = std::getenv("TZ");
+    const std::optional<std::string> previous
+        = in_force == nullptr ? std::nullopt : std::optional<std::string>(in_force);
+    const std::string value(assignment.substr(TZ_ASSIGNMENT_PREFIX.size()));
+    ::setenv("TZ", value.c_str(), 1);
+    ::tzset();
+    const std::tm first = zone_rules_localtime(instant_s);
+    const std::tm second = zone_rules_localtime(instant_s + HALF_YEAR_S);
+    if (previous)
+        ::setenv("TZ", previous->c_str(), 1);
+    else
+        ::unsetenv("TZ");
+    ::tzset();
+    ++tz_settings_applied;
+    const long gmtoff_s = first.tm_isdst > 0 ? second.tm_gmtoff : first.tm_gmtoff;
+    return static_cast<int>(-gmtoff_s / SECONDS_PER_HOUR);
+}
+
 } // namespace platform

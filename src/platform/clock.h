@@ -39,4 +39,10 @@ inline constexpr std::string_view TZ_ASSIGNMENT_PREFIX = "TZ=";
 // text that does not assign TZ changes nothing and gives false.
 bool apply_tz_setting(std::string_view assignment);
 
+// The hours that standard time (daylight saving left out) lies behind GMT under an assignment
+// "TZ=value", as the C library reads the value, in the half year from the instant on: 5 for
+// "TZ=EST5EDT", -1 for "TZ=CET-1CEST,M3.5.0,M10.5.0/3", truncated toward zero for a zone
+// of half hours. The setting in force is put back. Nothing for a text that does not assign TZ.
+std::optional<int> standard_hours_behind_gmt(std::string_view assignment, std::int64_t instant_s);
+
 } // namespace platform

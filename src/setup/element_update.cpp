@@ -6,6 +6,7 @@
 #include "state/element_loading.h"
 #include "state/messages.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 
@@ -49,24 +50,48 @@ void show_failure(std::string_view message)
 
 } // namespace
 
-ElementUpdate build_element_file(const SelectionList& list, std::string_view kep_log_bytes)
+ElementUpdate build_element_file(const SelectionList& list, KepLogReader& kep_log)
 {
-    const std::vector<KepLogLine> lines = split_kep_log(kep_log_bytes);
     ElementUpdate update;
     for (std::int16_t i = 0; i < list.count; ++i) {
         const SelectionEntry& entry = list.entries[static_cast<std::size_t>(i)];
-        const FoundSet found = find_element_set(lines, entry.source_name);
+        kep_log.rewind();
+        const FoundSet found = find_element_set(kep_log, entry.source_name);
         update.results.push_back(found.result);
         if (found.result != SetSearch::FOUND)
             continue;
         update.element_file += entry.element_name;
         update.element_file += CR_LF;
-        append_line(update.element_file, *found.line_1);
-        append_line(update.element_file, *found.line_2);
+        append_line(update.element_file, found.line_1);
+        append_line(update.element_file, found.line_2);
         update.element_file += entry.frequency_text;
         update.element_file += CR_LF;
     }
     return update;
+}
+
+ElementUpdate build_element_file(const SelectionList& list, std::string_view kep_log_bytes)
+{
+    KepLogReader kep_log(kep_log_bytes);
+    return build_element_file(list, kep_log);
+}
+
+std::optional<ElementUpdate> build_element_file_from_kep_log(const SelectionList& list)
+{
+    std::FILE* file = platform::open_for_reading(KEP_LOG_FILE_NAME);
+    if (file == nullptr)
+        return std::nullopt;
+    KepLogReader kep_log(file);
+    ElementUpdate update = build_element_file(list, kep_log);
+    std::fclose(file);
+    return update;
+}
+
+bool nothing_found(const ElementUpdate& update)
+{
+    return !update.results.empty()
+        && std::none_of(update.results.begin(), update.results.end(),
+            [](SetSearch result) { return result == SetSearch::FOUND; });
 }
 
 std::string progress_line(const SelectionEntry& entry)
@@ -101,13 +126,13 @@ void run_element_update()
         return;
     if (element_file_exists() && !overwrite_allowed())
         return;
-    const auto kep_log = platform::read_whole_file(KEP_LOG_FILE_NAME);
-    if (!kep_log) {
+    const SelectionList& list = selection_list();
+    const auto built = build_element_file_from_kep_log(list);
+    if (!built) {
         show_failure(KEP_LOG_MISSING_MESSAGE);
         return;
     }
-    const SelectionList& list = selection_list();
-    const ElementUpdate update = build_element_file(list, *kep_log);
+    const ElementUpdate& update = *built;
     for (std::size_t i = 0; i < update.results.size(); ++i) {
         write_message(progress_line(list.entries[i]));
         if (update.results[i] != SetSearch::FOUND) {
@@ -115,6 +140,13 @@ void run_element_update()
             write_message(platform::BEEP);
             write_message(missing_set_note(update.results[i]));
         }
+    }
+    // The user listed satellites and none is there: an empty file would lose every set.
+    if (nothing_found(update)) {
+        write_message(platform::BEEP);
+        write_message(NOTHING_FOUND_MESSAGE);
+        show_message_and_wait(UPDATE_DONE_MESSAGE);
+        return;
     }
     // The old file is replaced only now that the new one is complete.
     if (!write_element_file(update.element_file)) {

@@ -7,6 +7,7 @@
 #include "setup/kep_log.h"
 #include "setup/selection_list.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,8 @@ inline constexpr std::string_view ELEMENT_FILE_NOT_WRITTEN_MESSAGE
 inline constexpr const char* PROGRESS_LINE_FORMAT = "\n%12s  %8s  %12s";
 inline constexpr std::string_view NOT_FOUND_NOTE = " **  NOT FOUND -- CHECK SPELLING  **";
 inline constexpr std::string_view INCOMPLETE_NOTE = " **  INCOMPLETE ELEMENT SET  **";
+inline constexpr std::string_view NOTHING_FOUND_MESSAGE
+    = "\n\nNone of these satellites is in KEP.LOG:  TARV.DAT is left as it was.";
 inline constexpr std::string_view UPDATE_DONE_MESSAGE = "\n\nPress any key to continue...";
 
 struct ElementUpdate {
@@ -32,9 +35,20 @@ struct ElementUpdate {
     std::vector<SetSearch> results; // one per list entry
 };
 
-// The update's work on the list and kep.log's bytes; nothing is read or written. An element
-// line that ends the file without a line end is given CR LF, so the record keeps its four lines.
+// The update's work on the list and kep.log, read from its first line once for each entry;
+// nothing is written. An element line that ends the file without a line end is given CR LF, so
+// the record keeps its four lines.
+ElementUpdate build_element_file(const SelectionList& list, KepLogReader& kep_log);
 ElementUpdate build_element_file(const SelectionList& list, std::string_view kep_log_bytes);
+
+// build_element_file on the working directory's kep.log, read as a stream; nothing when it
+// cannot be opened.
+std::optional<ElementUpdate> build_element_file_from_kep_log(const SelectionList& list);
+
+// True when the list named satellites and none of them was copied: the update then leaves the
+// element file as it was. A list of no entries is not that case: its empty file is what was
+// asked for.
+bool nothing_found(const ElementUpdate& update);
 
 // An entry's line of the progress report: "\n%12s  %8s  %12s" with its source name, display
 // name and frequency text.
@@ -51,6 +65,8 @@ bool write_element_file(std::string_view bytes);
 // F9's update on the text screen: loads the selection list, asks before overwriting an existing
 // element file (one key, echoed: N or n ends the update, any other key needs one more key),
 // builds the new file from kep.log with a progress line for each entry (two beeps and a note for
-// one not copied), writes it, and waits for a key. A missing list or kep.log, or a write that
-// fails, is reported with a beep and a wait for a key, and the element file stays as it was.
+// one not copied), writes it, and waits for a key. When no listed satellite was copied the file
+// is not written: a beep and NOTHING_FOUND_MESSAGE after the progress lines. A missing list or
+// kep.log, or a write that fails, is reported with a beep and a wait for a key, and the element
+// file stays as it was.
 void run_element_update();

@@ -3,8 +3,13 @@
 // line, then element lines 1 and 2), read as bytes, line by line. Nothing on the lines is
 // interpreted: the element update finds a set by how its name line begins and copies the two
 // lines after it.
+//
+// The file is read as a stream, through a buffer of KEP_LOG_CHUNK_BYTES, and no line is kept
+// longer than its read limit: memory stays the same whatever the size or shape of the file.
 
 #include <cstddef>
+#include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +17,7 @@
 inline constexpr std::string_view KEP_LOG_FILE_NAME = "kep.log";
 // Every line is read with this limit; the rest of a longer line is skipped.
 inline constexpr std::size_t KEP_LOG_LINE_LIMIT_CHARS = 131;
+inline constexpr std::size_t KEP_LOG_CHUNK_BYTES = 64 * 1024;
 
 struct KepLogLine {
     // The line's bytes before its line end, cut to the limit; a CR that does not end the line
@@ -22,7 +28,32 @@ struct KepLogLine {
     std::string line_end;
 };
 
-// The lines of the bytes, in order. There is no empty line after a final line end.
+// The lines of kep.log in order, from an open file (not owned, read from where it stands) or
+// from bytes in memory. There is no empty line after a final line end. A read error ends the
+// lines as the end of the file does.
+class KepLogReader {
+public:
+    explicit KepLogReader(std::FILE* file);
+    explicit KepLogReader(std::string_view bytes);
+
+    std::optional<KepLogLine> next_line();
+    // next_line into a line's own room; false, and the line empty, at the end.
+    bool read_line(KepLogLine& line);
+    // Back to the first line.
+    void rewind();
+
+private:
+    // Makes unread bytes available; false at the end.
+    bool fill();
+
+    std::FILE* file_ = nullptr;
+    std::string_view bytes_;
+    bool bytes_given_ = false;
+    std::vector<char> chunk_;
+    std::string_view unread_;
+};
+
+// The lines of the bytes, in order.
 std::vector<KepLogLine> split_kep_log(std::string_view bytes);
 
 enum class SetSearch {
@@ -33,10 +64,12 @@ enum class SetSearch {
 
 struct FoundSet {
     SetSearch result = SetSearch::NOT_FOUND;
-    const KepLogLine* line_1 = nullptr; // with FOUND: the two lines after the name line
-    const KepLogLine* line_2 = nullptr;
+    KepLogLine line_1; // with FOUND: the two lines after the name line
+    KepLogLine line_2;
 };
 
-// The first line from the start that begins with source_name (case counts; an empty name
-// begins every line) and the two lines after it, whatever they hold.
-FoundSet find_element_set(const std::vector<KepLogLine>& lines, std::string_view source_name);
+// The first line from the reader's first line on that begins with source_name (case counts; an
+// empty name begins every line) and the two lines after it, whatever they hold. Leaves the
+// reader after them.
+FoundSet find_element_set(KepLogReader& lines, std::string_view source_name);
+FoundSet find_element_set(std::string_view bytes, std::string_view source_name);

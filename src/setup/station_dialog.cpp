@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 
 namespace {
 
@@ -60,13 +61,18 @@ int ask_elevation(float current_m)
     }
 }
 
-// Hours behind GMT, asked again without a beep until they lie in -12..12.
-std::int16_t ask_hours(std::int16_t current_hours)
+// Hours behind GMT, after the line that says which way they go, asked again without a beep
+// until they lie in -12..12. Nothing for a bare Enter, which keeps the hours shown (and the
+// file's setting they come from), whatever they are.
+std::optional<std::int16_t> ask_hours(std::int16_t current_hours)
 {
+    platform::console_write(HOURS_DIRECTION_LINE);
     while (true) {
         platform::console_printf(HOURS_QUESTION_FORMAT, current_hours);
         const std::string answer = platform::read_line(NUMBER_ANSWER_CHARS);
-        const long hours = answer.empty() ? current_hours : station_integer_value(answer);
+        if (answer.empty())
+            return std::nullopt;
+        const long hours = station_integer_value(answer);
         if (hours >= -HOURS_LIMIT && hours <= HOURS_LIMIT)
             return static_cast<std::int16_t>(hours);
     }
@@ -108,13 +114,18 @@ void run_station_dialogue()
     const float longitude
         = ask_angle(LONGITUDE_QUESTION_FORMAT, station.longitude, LONGITUDE_LIMIT_DEG);
     const int elevation_m = ask_elevation(station.elevation);
-    const std::int16_t hours = ask_hours(form.form_hours);
+    const std::optional<std::int16_t> typed_hours = ask_hours(form.form_hours);
+    // Enter keeps the file's own setting as written; typed hours replace it.
+    const std::string tz_setting = typed_hours || form.form_tz_setting.empty()
+        ? hours_tz_setting(typed_hours.value_or(form.form_hours))
+        : form.form_tz_setting;
 
     form.form_name = name;
     station.latitude = latitude;
     station.longitude = longitude;
     station.elevation = static_cast<float>(elevation_m);
-    form.form_hours = hours;
+    form.form_hours = typed_hours.value_or(form.form_hours);
+    form.form_tz_setting = tz_setting;
 
     platform::console_write(platform::BEEP);
     platform::console_write(SAVE_QUESTION);
@@ -122,7 +133,7 @@ void run_station_dialogue()
     if (answer == KEEP_FILE_ANSWER || answer == KEEP_FILE_ANSWER_SMALL)
         platform::console_write(LEAVING_UNCHANGED_MESSAGE);
     else
-        save_station(name, latitude, longitude, elevation_m, hours);
+        save_station(name, latitude, longitude, elevation_m, tz_setting);
     // The last message, or the writer's, goes with the screen.
     clrscr();
 }

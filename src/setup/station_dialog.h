@@ -19,6 +19,9 @@ inline constexpr const char* LONGITUDE_QUESTION_FORMAT
     = "Station Longitude (DD.DD):    (<CR> =%7.2f deg)  ==>  ";
 inline constexpr const char* ELEVATION_QUESTION_FORMAT
     = "Station Elevation (msl):      (<CR> =%7.2f m  )  ==>  ";
+// Written once just before the hours question: the hours count westward, behind GMT.
+inline constexpr std::string_view HOURS_DIRECTION_LINE
+    = "Hours BEHIND GMT:  5 = US east coast (GMT-5),  -1 = central Europe (GMT+1)\n";
 inline constexpr const char* HOURS_QUESTION_FORMAT
     = "Hours from GMT:  (-12 - +12)  (<CR> = %3d    hrs)  ==>  ";
 inline constexpr std::string_view SAVE_QUESTION
@@ -45,5 +48,7 @@ inline constexpr long HOURS_LIMIT = 12;
 // into StationForm and the ground station, and writes the file (save_station) unless the last
 // answer is N or n alone; clears the screen at the end. The caller loads the station again.
 // A latitude, longitude or elevation out of range beeps and asks again; hours out of range ask
-// again without a beep; text that is no number reads as 0.
+// again without a beep; text that is no number reads as 0. The hours offered are the file's
+// own (its standard time's), and a bare Enter there writes the file's time-zone setting back
+// as it was; typed hours write "TZ=xxx" and the hours.
 void run_station_dialogue();

@@ -1,5 +1,6 @@
 #include "setup/station_file.h"
 
+#include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/text_mode.h"
@@ -7,6 +8,7 @@
 #include "state/shared_state.h"
 #include "state/station_loading.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <limits>
 #include <string>
@@ -20,7 +22,8 @@ constexpr std::size_t WHOLE_LINE = std::numeric_limits<std::size_t>::max();
 constexpr const char* LATITUDE_FORMAT = "\n%8.4f";
 constexpr const char* LONGITUDE_FORMAT = "\n%8.4f";
 constexpr const char* ELEVATION_FORMAT = "\n%8d";
-constexpr const char* TZ_SETTING_FORMAT = "\nTZ=xxx%d";
+constexpr std::string_view LINE_END = "\n";
+constexpr const char* TZ_SETTING_FORMAT = "TZ=xxx%d";
 
 } // namespace
 
@@ -34,6 +37,7 @@ void load_station_form()
     GroundStation& station = state().station;
     StationForm& form = state().station_form;
     const auto bytes = platform::read_whole_file(STATION_FILE_NAME);
+    form.form_tz_setting.clear();
     if (!bytes) {
         write_message(STATION_FORM_MISSING_MESSAGE);
         use_default_position(station);
@@ -43,21 +47,46 @@ void load_station_form()
     platform::TextLines lines(*bytes);
     form.form_name = lines.next_line(STATION_NAME_LIMIT_CHARS).value_or("");
     if (const auto line = lines.next_line(WHOLE_LINE))
-        station.latitude = station_value(*line);
+        station.latitude = checked_station_value(*line, LATITUDE_RANGE);
     if (const auto line = lines.next_line(WHOLE_LINE))
-        station.longitude = station_value(*line);
-    if (const auto line = lines.next_line(WHOLE_LINE))
-        station.elevation = static_cast<float>(station_integer_value(*line));
+        station.longitude = checked_station_value(*line, LONGITUDE_RANGE);
+    if (const auto line = lines.next_line(WHOLE_LINE)) {
+        // In range as a real number, then whole metres as atol reads them.
+        station.elevation = station_value_in_range(*line, ELEVATION_RANGE)
+            ? static_cast<float>(station_integer_value(*line))
+            : checked_station_value(*line, ELEVATION_RANGE);
+    }
+    // The time zone as the start-up reader takes it, so that Enter keeps what is in force.
+    const auto tz_setting = station_file_items(*bytes).tz_setting;
+    if (!tz_setting || !is_applicable_tz_setting(*tz_setting))
+        return;
+    const auto hours = platform::standard_hours_behind_gmt(*tz_setting, state().time_base.now);
+    if (!hours)
+        return;
+    form.form_tz_setting = *tz_setting;
+    form.form_hours = static_cast<std::int16_t>(*hours);
+}
+
+std::string hours_tz_setting(int hours_behind_gmt)
+{
+    return platform::formatted_text(TZ_SETTING_FORMAT, hours_behind_gmt);
 }
 
 void save_station(
     std::string_view name, float latitude, float longitude, int elevation_m, int hours_behind_gmt)
 {
+    save_station(name, latitude, longitude, elevation_m, hours_tz_setting(hours_behind_gmt));
+}
+
+void save_station(std::string_view name, float latitude, float longitude, int elevation_m,
+    std::string_view tz_setting)
+{
     std::string text(name);
     text += platform::formatted_text(LATITUDE_FORMAT, static_cast<double>(latitude));
     text += platform::formatted_text(LONGITUDE_FORMAT, static_cast<double>(longitude));
     text += platform::formatted_text(ELEVATION_FORMAT, elevation_m);
-    text += platform::formatted_text(TZ_SETTING_FORMAT, hours_behind_gmt);
+    text += LINE_END;
+    text += tz_setting;
     // A nest.dat that is the user's own link to a shared station file keeps pointing to it.
     if (!platform::replace_file(
             STATION_FILE_NAME, platform::dos_text_bytes(text), platform::LinkAtTarget::FOLLOW_OWN))

@@ -59,7 +59,11 @@ struct TimeBase {
 inline constexpr std::int16_t DEFAULT_FORM_HOURS = 5;
 struct StationForm {
     std::string form_name; // at most 24 characters
-    std::int16_t form_hours = DEFAULT_FORM_HOURS; // hours local time lies behind GMT, -12..12
+    // Hours that local (standard) time lies behind GMT: the file's own when it has a time zone.
+    std::int16_t form_hours = DEFAULT_FORM_HOURS;
+    // The file's TZ setting as written, which a bare Enter at the hours keeps (a daylight-saving
+    // rule with it); empty when the file has none that the program applies.
+    std::string form_tz_setting;
 };
 
 enum DisplayMode : std::int16_t {

@@ -113,7 +113,7 @@ TEST(CommandLineDeathTest, BadPassTableOptionsEndWithStatus64)
         std::vector<std::string> args;
         const char* message;
     };
-    const std::array<Case, 12> cases = { {
+    const std::array<Case, 15> cases = { {
         { "no hours", { "--passes", "--hours", "0" }, "--hours needs a number of hours above 0" },
         { "negative hours", { "--passes", "--hours", "-24" }, "not \"-24\"" },
         { "more than 366 days", { "--passes", "--hours", "8785" }, "at most 8784 \\(366 days\\)" },
@@ -128,6 +128,13 @@ TEST(CommandLineDeathTest, BadPassTableOptionsEndWithStatus64)
         { "CSV without --passes", { "--positions", "--csv" }, "--csv goes with --passes" },
         { "both tables", { "--passes", "--positions" },
             "--passes and --positions cannot be used together" },
+        { "an update and a table", { "--update-elements", "--passes" },
+            "--update-elements and --passes cannot be used together" },
+        { "a rendering and a table", { "--render-print", "a.prn", "out", "--positions" },
+            "--render-print and --positions cannot be used together" },
+        { "an update and a rendering, in either order",
+            { "--update-elements", "--render-print", "a.prn", "out" },
+            "--render-print and --update-elements cannot be used together" },
         { "a value given to --csv", { "--passes", "--csv=yes" }, "--csv takes no value" },
     } };
     for (const Case& c : cases) {

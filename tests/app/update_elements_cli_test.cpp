@@ -8,6 +8,7 @@
 #include "support/unreplaceable_file.h"
 
 #include <array>
+#include <cstdint>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
@@ -58,6 +59,49 @@ TEST_F(UpdateElementsCommandLine, SatellitesNotFoundGiveStatus1AndTheOthersAreWr
     const std::string written = dir.read("tarv.dat");
     EXPECT_EQ(written.rfind("N19\r\n1 33591U", 0), 0U) << written;
     EXPECT_TRUE(written.ends_with("\r\n137.10\r\n")) << written;
+}
+
+TEST_F(UpdateElementsCommandLine, NoListedSatelliteFoundGivesStatus1AndLeavesTheOldFile)
+{
+    dir.write("tarv_lst.dat", "noaa 19\r\nN19\r\n137.1\r\nNOT THERE\r\nX\r\n1\r\n");
+    const ProgramResult r = update();
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out,
+        "\nNumber of satellites found (max 16) in TARV_LST.DAT:  2.\n"
+        "\n     noaa 19       N19        137.10 **  NOT FOUND -- CHECK SPELLING  **"
+        "\n   NOT THERE         X          1.00 **  NOT FOUND -- CHECK SPELLING  **\n");
+    EXPECT_EQ(r.err,
+        "tarvik: none of the satellites of TARV_LST.DAT is in kep.log; tarv.dat is unchanged\n");
+    EXPECT_EQ(dir.read("tarv.dat"), OLD_ELEMENTS);
+
+    // A list of no groups asks for no satellites: the empty file is written.
+    dir.write("tarv_lst.dat", "");
+    const ProgramResult none = update();
+    EXPECT_EQ(none.status, 0);
+    EXPECT_EQ(none.err, "");
+    EXPECT_EQ(dir.read("tarv.dat"), "");
+}
+
+TEST_F(UpdateElementsCommandLine, FiftyMegabytesOfLineFeedsAreReadInUnder200Megabytes)
+{
+    if (ADDRESS_SANITIZER_BUILD)
+        GTEST_SKIP() << "AddressSanitizer's shadow memory needs an address space without limit";
+    constexpr std::size_t LINE_FEEDS = 50'000'000;
+    constexpr std::uint64_t MEMORY_BOUND_BYTES = 200ULL * 1024 * 1024;
+    // The one set to find comes after them all.
+    dir.write("kep.log", std::string(LINE_FEEDS, '\n') + file_bytes(SAMPLE_DIR + "kep.log"));
+    dir.write("tarv_lst.dat", "NOAA 19\r\nN19\r\n137.1\r\n");
+    ProgramRequest request;
+    request.binary = TARVIK_BINARY;
+    request.args = { "--update-elements" };
+    request.working_dir = dir.path();
+    request.address_space_limit_bytes = MEMORY_BOUND_BYTES;
+    const ProgramResult r = run_program(request);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    const std::string written = dir.read("tarv.dat");
+    EXPECT_EQ(written.rfind("N19\r\n1 33591U", 0), 0U) << written.substr(0, 100);
+    EXPECT_TRUE(written.ends_with("\r\n137.10\r\n")) << written.substr(0, 100);
 }
 
 TEST_F(UpdateElementsCommandLine, FileProblemsGiveStatus2AndLeaveTheOldFile)

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
@@ -210,6 +211,45 @@ TEST(ElementUpdateKey, AnEmptyListWritesAnEmptyFileAndTheReloadFindsNoSatellite)
     const PngImage after = run.snap("after.png");
     EXPECT_FALSE(same_list(after, golden("tracking.png")));
     EXPECT_TRUE(same_list(after, fresh_start_with_elements("")));
+}
+
+TEST(ElementUpdateKey, WhenNoListedSatelliteIsFoundTheOldFileStays)
+{
+    struct Case {
+        const char* why;
+        std::string list;
+        std::string kep_log;
+    };
+    const std::string two_listed = "ISS (ZARYA)\r\nISS\r\n145.8\r\nNOAA 19\r\nNOAA 19\r\n137.1\r\n";
+    std::string lower_case = sample_file("kep.log");
+    std::transform(lower_case.begin(), lower_case.end(), lower_case.begin(),
+        [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); });
+    const std::array cases {
+        Case { "the names in another case", two_listed, lower_case },
+        Case { "an empty kep.log", two_listed, "" },
+        Case { "an error page saved in its place", two_listed,
+            "<html>\r\n<head><title>404 Not Found</title></head>\r\n</html>\r\n" },
+        Case { "a damaged kep.log", two_listed, std::string("\x1f\x8b\x08\0\xff\xfe", 6) },
+        Case { "only an incomplete set", "ISS (ZARYA)\r\nISS\r\n145.8\r\n",
+            "ISS (ZARYA)\r\n1 25544U\r\n" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        SampleRun run;
+        write_input(run, c.list, c.kep_log);
+        const ProgramResult result = run.run("F9 \"y\" Space Space wait:0.5 snap:after.png End");
+        ASSERT_EQ(result.status, 0) << result.err;
+        EXPECT_EQ(run.dir().read("tarv.dat"), sample_file("tarv.dat"));
+        const std::string tail = "\a\n\nNone of these satellites is in KEP.LOG:  TARV.DAT is left "
+                                 "as it was.\n\nPress any key to continue..."
+            + std::string(FAREWELL);
+        EXPECT_TRUE(result.out.ends_with(tail)) << result.out;
+        // After the progress lines: the last entry's note comes just before it.
+        EXPECT_TRUE(
+            result.out.ends_with(NOT_FOUND + tail) || result.out.ends_with(INCOMPLETE + tail))
+            << result.out;
+        EXPECT_TRUE(same_list(run.snap("after.png"), golden("tracking.png")));
+    }
 }
 
 TEST(ElementUpdateKey, FewerSatellitesBringTheSelectionBackIntoTheList)

@@ -4,8 +4,8 @@
 
 #include "e2e/sample_run.h"
 #include "e2e/text_screen_snap.h"
-#include "support/unreplaceable_file.h"
 #include "platform/files.h"
+#include "support/unreplaceable_file.h"
 
 #include <array>
 #include <filesystem>
@@ -27,6 +27,8 @@ const std::string NAME_QUESTION = "Station Name:  (<CR> =        Wallops Island,
 const std::string LATITUDE_QUESTION = "Station Latitude (DD.dd):     (<CR> =  37.95 deg)  ==>  ";
 const std::string LONGITUDE_QUESTION = "Station Longitude (DD.DD):    (<CR> = -75.46 deg)  ==>  ";
 const std::string ELEVATION_QUESTION = "Station Elevation (msl):      (<CR> =  12.00 m  )  ==>  ";
+const std::string HOURS_DIRECTION
+    = "Hours BEHIND GMT:  5 = US east coast (GMT-5),  -1 = central Europe (GMT+1)";
 const std::string HOURS_QUESTION = "Hours from GMT:  (-12 - +12)  (<CR> =   5    hrs)  ==>  ";
 const std::string SAVE_QUESTION
     = " Would you like to make these changes permanent?  ( Y/N, <CR> = Y)  ";
@@ -91,7 +93,7 @@ TEST(StationSetUpKey, EveryStageOnTheTextScreenAndTheFileWritten)
             LONGITUDE_QUESTION + "180", ELEVATION_QUESTION }));
     const std::vector<std::string> answered { NAME_QUESTION + "My Station",
         LATITUDE_QUESTION + "90.01", LATITUDE_QUESTION + "90", LONGITUDE_QUESTION + "180",
-        ELEVATION_QUESTION + "12.7", HOURS_QUESTION + "13", HOURS_QUESTION };
+        ELEVATION_QUESTION + "12.7", HOURS_DIRECTION, HOURS_QUESTION + "13", HOURS_QUESTION };
     EXPECT_EQ(run.dir().read("hours_again.txt"), rows(answered));
     std::vector<std::string> at_save = answered;
     at_save.back() += "0";
@@ -125,7 +127,8 @@ TEST(StationSetUpKey, TheProgramsOutputIsTheDialogueByteForByte)
     EXPECT_EQ(result.out,
         "\n" + BOX_TOP + "\n" + BOX_TITLE + "\n" + BOX_BOTTOM + "\n\n" + NAME_QUESTION + "\n"
             + LATITUDE_QUESTION + "-90\n" + LONGITUDE_QUESTION + "-180\n" + ELEVATION_QUESTION
-            + "-0.5\n" + HOURS_QUESTION + "-12\n\a\n\n" + SAVE_QUESTION + "no\n" + FAREWELL);
+            + "-0.5\n" + HOURS_DIRECTION + "\n" + HOURS_QUESTION + "-12\n\a\n\n" + SAVE_QUESTION
+            + "no\n" + FAREWELL);
     EXPECT_EQ(run.dir().read("nest.dat"),
         "Wallops Island, VA\r\n-90.0000\r\n-180.0000\r\n       0\r\nTZ=xxx-12");
 }
@@ -139,17 +142,17 @@ TEST(StationSetUpKey, FileContentsAfterTheEdgeCases)
         std::string file;
     };
     const std::array cases {
-        Case { "Enter everywhere rewrites the file with the hours shown",
+        Case { "Enter everywhere rewrites the file with its own time zone",
             "Enter Enter Enter Enter Enter Enter",
-            "Wallops Island, VA\r\n 37.9462\r\n-75.4614\r\n      12\r\nTZ=xxx5" },
+            "Wallops Island, VA\r\n 37.9462\r\n-75.4614\r\n      12\r\nTZ=xxx3" },
         Case { "-180 is a longitude, -0.5 m stores 0, -12 hours are accepted",
             "Enter Enter \"-180\" Enter \"-0.5\" Enter \"-12\" Enter Enter",
             "Wallops Island, VA\r\n 37.9462\r\n-180.0000\r\n       0\r\nTZ=xxx-12" },
         Case { "a name of 30 characters is stored as 24",
             "\"" + name_30 + "\" Enter Enter Enter Enter Enter Enter",
-            name_30.substr(0, 24) + "\r\n 37.9462\r\n-75.4614\r\n      12\r\nTZ=xxx5" },
+            name_30.substr(0, 24) + "\r\n 37.9462\r\n-75.4614\r\n      12\r\nTZ=xxx3" },
         Case { "no, two letters, writes", "\"Other\" Enter Enter Enter Enter Enter \"no\" Enter",
-            "Other\r\n 37.9462\r\n-75.4614\r\n      12\r\nTZ=xxx5" },
+            "Other\r\n 37.9462\r\n-75.4614\r\n      12\r\nTZ=xxx3" },
         Case { "N leaves the file as it was",
             "\"Other\" Enter Enter Enter Enter \"7\" Enter \"N\" Enter",
             "Wallops Island, VA\r\n 37.9462\r\n-75.4614\r\n      12\r\nTZ=xxx3" },
@@ -157,13 +160,50 @@ TEST(StationSetUpKey, FileContentsAfterTheEdgeCases)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
         SampleRun run;
-        // Hours other than the 5 the dialogue offers, so that a rewrite shows.
+        // Hours other than the 5 the dialogue offered before it read the file's.
         std::string station = SAMPLE_STATION;
         station.back() = '3';
         run.dir().write("nest.dat", station);
         const ProgramResult result = run.run("F8 " + c.keys + " End");
         ASSERT_EQ(result.status, 0) << result.err;
         EXPECT_EQ(run.dir().read("nest.dat"), c.file);
+    }
+}
+
+TEST(StationSetUpKey, TheFilesTimeZoneIsOfferedAndEnterKeepsItAsWritten)
+{
+    const std::string central_europe
+        = "Berlin\r\n 52.5200\r\n 13.4050\r\n      34\r\nTZ=CET-1CEST,M3.5.0,M10.5.0/3";
+    struct Case {
+        const char* why;
+        std::string tz_line;
+        std::string hours_answer; // "" for Enter
+        std::string offered;
+        std::string written;
+    };
+    const std::array cases {
+        Case { "a daylight-saving rule survives Enter", "TZ=CET-1CEST,M3.5.0,M10.5.0/3", "", " -1",
+            "TZ=CET-1CEST,M3.5.0,M10.5.0/3" },
+        Case { "a typed number replaces it", "TZ=CET-1CEST,M3.5.0,M10.5.0/3", "\"-1\" ", " -1",
+            "TZ=xxx-1" },
+        Case { "the writer's own line with hours ahead of GMT", "TZ=xxx-1", "", " -1", "TZ=xxx-1" },
+        Case { "a zone name", "TZ=America/New_York", "", "  5", "TZ=America/New_York" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        SampleRun run;
+        const std::string station
+            = central_europe.substr(0, central_europe.rfind("TZ=")) + c.tz_line;
+        run.dir().write("nest.dat", station);
+        const ProgramResult result = run.run(
+            "F8 Enter Enter Enter Enter snap:hours.txt " + c.hours_answer + "Enter Enter End");
+        ASSERT_EQ(result.status, 0) << result.err;
+        const std::string screen = run.dir().read("hours.txt");
+        EXPECT_NE(screen.find(HOURS_DIRECTION
+                      + "\nHours from GMT:  (-12 - +12)  (<CR> = " + c.offered + "    hrs)  ==>"),
+            std::string::npos)
+            << screen;
+        EXPECT_EQ(run.dir().read("nest.dat"), station.substr(0, station.rfind("TZ=")) + c.written);
     }
 }
 

@@ -79,36 +79,35 @@ TEST_F(StationDialog, AnswersAndWhatTheFileThenHolds)
         long beeps; // the one before the last question included
     };
     const std::array cases {
-        Case { "Enter everywhere: the file's values and the hours shown",
-            { "", "", "", "", "", "" },
-            "Wallops Island, VA\r\n 37.9462\r\n-75.4614\r\n      12\r\nTZ=xxx5", 1 },
+        Case { "Enter everywhere: the file's values and its time zone", { "", "", "", "", "", "" },
+            "Wallops Island, VA\r\n 37.9462\r\n-75.4614\r\n      12\r\nTZ=xxx3", 1 },
         Case { "new values", { "Home", "51.5", "-0.12", "35", "0", "Y" },
             "Home\r\n 51.5000\r\n -0.1200\r\n      35\r\nTZ=xxx0", 1 },
         Case { "latitude 90 is accepted", { "", "90", "", "", "", "" },
-            "Wallops Island, VA\r\n 90.0000\r\n-75.4614\r\n      12\r\nTZ=xxx5", 1 },
+            "Wallops Island, VA\r\n 90.0000\r\n-75.4614\r\n      12\r\nTZ=xxx3", 1 },
         Case { "latitude 90.01 beeps and is asked again", { "", "90.01", "-90", "", "", "", "" },
-            "Wallops Island, VA\r\n-90.0000\r\n-75.4614\r\n      12\r\nTZ=xxx5", 2 },
+            "Wallops Island, VA\r\n-90.0000\r\n-75.4614\r\n      12\r\nTZ=xxx3", 2 },
         Case { "latitude -90.5 beeps, then Enter keeps the file's",
             { "", "-90.5", "", "", "", "", "" },
-            "Wallops Island, VA\r\n 37.9462\r\n-75.4614\r\n      12\r\nTZ=xxx5", 2 },
+            "Wallops Island, VA\r\n 37.9462\r\n-75.4614\r\n      12\r\nTZ=xxx3", 2 },
         Case { "longitude -180 is accepted", { "", "", "-180", "", "", "" },
-            "Wallops Island, VA\r\n 37.9462\r\n-180.0000\r\n      12\r\nTZ=xxx5", 1 },
+            "Wallops Island, VA\r\n 37.9462\r\n-180.0000\r\n      12\r\nTZ=xxx3", 1 },
         Case { "longitude 180.5 beeps, 180 is accepted", { "", "", "180.5", "180", "", "", "" },
-            "Wallops Island, VA\r\n 37.9462\r\n180.0000\r\n      12\r\nTZ=xxx5", 2 },
+            "Wallops Island, VA\r\n 37.9462\r\n180.0000\r\n      12\r\nTZ=xxx3", 2 },
         Case { "text that is no number reads as 0", { "", "north", "west", "high", "late", "" },
             "Wallops Island, VA\r\n  0.0000\r\n  0.0000\r\n       0\r\nTZ=xxx0", 1 },
         Case { "not a number is no latitude", { "", "nan", "1", "", "", "", "" },
-            "Wallops Island, VA\r\n  1.0000\r\n-75.4614\r\n      12\r\nTZ=xxx5", 2 },
+            "Wallops Island, VA\r\n  1.0000\r\n-75.4614\r\n      12\r\nTZ=xxx3", 2 },
         Case { "elevation 12.7 stores 12", { "", "", "", "12.7", "", "" },
-            "Wallops Island, VA\r\n 37.9462\r\n-75.4614\r\n      12\r\nTZ=xxx5", 1 },
+            "Wallops Island, VA\r\n 37.9462\r\n-75.4614\r\n      12\r\nTZ=xxx3", 1 },
         Case { "elevation -1 beeps and is asked again", { "", "", "", "-1", "7", "", "" },
-            "Wallops Island, VA\r\n 37.9462\r\n-75.4614\r\n       7\r\nTZ=xxx5", 2 },
+            "Wallops Island, VA\r\n 37.9462\r\n-75.4614\r\n       7\r\nTZ=xxx3", 2 },
         Case { "elevation -0.5 stores 0", { "", "", "", "-0.5", "", "" },
-            "Wallops Island, VA\r\n 37.9462\r\n-75.4614\r\n       0\r\nTZ=xxx5", 1 },
+            "Wallops Island, VA\r\n 37.9462\r\n-75.4614\r\n       0\r\nTZ=xxx3", 1 },
         Case { "elevation 32767 is the highest the file holds", { "", "", "", "32767", "", "" },
-            "Wallops Island, VA\r\n 37.9462\r\n-75.4614\r\n   32767\r\nTZ=xxx5", 1 },
+            "Wallops Island, VA\r\n 37.9462\r\n-75.4614\r\n   32767\r\nTZ=xxx3", 1 },
         Case { "elevation 32768 beeps and is asked again", { "", "", "", "32768", "", "", "" },
-            "Wallops Island, VA\r\n 37.9462\r\n-75.4614\r\n      12\r\nTZ=xxx5", 2 },
+            "Wallops Island, VA\r\n 37.9462\r\n-75.4614\r\n      12\r\nTZ=xxx3", 2 },
         Case { "hours 13 are asked again without a beep", { "", "", "", "", "13", "-12", "" },
             "Wallops Island, VA\r\n 37.9462\r\n-75.4614\r\n      12\r\nTZ=xxx-12", 1 },
         Case { "hours -13 asked again, 12 accepted", { "", "", "", "", "-13", "12", "" },
@@ -117,17 +116,17 @@ TEST_F(StationDialog, AnswersAndWhatTheFileThenHolds)
             { "", "", "", "", "65548", "1", "" },
             "Wallops Island, VA\r\n 37.9462\r\n-75.4614\r\n      12\r\nTZ=xxx1", 1 },
         Case { "a name of 30 characters is stored as 24", { name_30, "", "", "", "", "" },
-            name_30.substr(0, 24) + "\r\n 37.9462\r\n-75.4614\r\n      12\r\nTZ=xxx5", 1 },
+            name_30.substr(0, 24) + "\r\n 37.9462\r\n-75.4614\r\n      12\r\nTZ=xxx3", 1 },
         Case { "an answer is cut at 19 characters", { "", "", "", "00000000000000000015", "", "" },
-            "Wallops Island, VA\r\n 37.9462\r\n-75.4614\r\n       1\r\nTZ=xxx5", 1 },
+            "Wallops Island, VA\r\n 37.9462\r\n-75.4614\r\n       1\r\nTZ=xxx3", 1 },
         Case { "no (two letters) writes the file", { "Other", "", "", "", "", "no" },
-            "Other\r\n 37.9462\r\n-75.4614\r\n      12\r\nTZ=xxx5", 1 },
+            "Other\r\n 37.9462\r\n-75.4614\r\n      12\r\nTZ=xxx3", 1 },
         Case { "N alone leaves the file unchanged", { "Other", "", "", "", "", "N" },
             SAMPLE_STATION, 2 },
         Case { "n alone leaves the file unchanged", { "Other", "", "", "", "", "n" },
             SAMPLE_STATION, 2 },
         Case { "NNN is cut to NN, which writes", { "Other", "", "", "", "", "NNN" },
-            "Other\r\n 37.9462\r\n-75.4614\r\n      12\r\nTZ=xxx5", 1 },
+            "Other\r\n 37.9462\r\n-75.4614\r\n      12\r\nTZ=xxx3", 1 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
@@ -154,8 +153,9 @@ TEST_F(StationDialog, TheWholeTextOfARunWithEveryQuestionAskedAgain)
               "Station Elevation (msl):      (<CR> =  12.00 m  )  ==>  -3\n"
               "\aStation Elevation (msl):      (<CR> =  12.00 m  )  ==>  40000\n"
               "\aStation Elevation (msl):      (<CR> =  12.00 m  )  ==>  270.9\n"
-              "Hours from GMT:  (-12 - +12)  (<CR> =   5    hrs)  ==>  13\n"
-              "Hours from GMT:  (-12 - +12)  (<CR> =   5    hrs)  ==>  -5\n"
+              "Hours BEHIND GMT:  5 = US east coast (GMT-5),  -1 = central Europe (GMT+1)\n"
+              "Hours from GMT:  (-12 - +12)  (<CR> =   3    hrs)  ==>  13\n"
+              "Hours from GMT:  (-12 - +12)  (<CR> =   3    hrs)  ==>  -5\n"
               "\a\n\n Would you like to make these changes permanent?  ( Y/N, <CR> = Y)  \n");
     EXPECT_EQ(dir.read("nest.dat"), "Pole\r\n 89.5000\r\n-75.2500\r\n     270\r\nTZ=xxx-5");
 }
@@ -170,7 +170,7 @@ TEST_F(StationDialog, TypingIsEchoedWithBackspaceAndCutAtItsBuffer)
         << "Backspace takes the x back on the screen; the Enter echoed as a line end";
     EXPECT_NE(out.find("==>  " + std::string(19, 'x') + "\nStation Longitude"), std::string::npos)
         << "a latitude line stops taking characters at 19 (and x is no number: 0, accepted)";
-    EXPECT_EQ(dir.read("nest.dat"), "Home\r\n  0.0000\r\n-75.4614\r\n      12\r\nTZ=xxx5");
+    EXPECT_EQ(dir.read("nest.dat"), "Home\r\n  0.0000\r\n-75.4614\r\n      12\r\nTZ=xxx3");
 
     const std::string out_49 = run_script("\"" + sixty + "\" Enter Enter Enter Enter Enter Enter");
     EXPECT_NE(out_49.find("==>  " + std::string(49, 'x') + "\n"), std::string::npos)
@@ -178,7 +178,7 @@ TEST_F(StationDialog, TypingIsEchoedWithBackspaceAndCutAtItsBuffer)
     EXPECT_EQ(dir.read("nest.dat").substr(0, 26), std::string(24, 'x') + "\r\n");
 }
 
-TEST_F(StationDialog, TheValuesAreTakenOverAndTheHoursKeptForTheNextDialogue)
+TEST_F(StationDialog, TheValuesAreTakenOverAndTheNextDialogueOffersTheFilesHours)
 {
     dir.write("nest.dat", SAMPLE_STATION);
     run({ "Pole", "89.5", "10", "100", "-7", "N" });
@@ -190,14 +190,12 @@ TEST_F(StationDialog, TheValuesAreTakenOverAndTheHoursKeptForTheNextDialogue)
     EXPECT_EQ(state().station.elevation, 100.0F);
     EXPECT_EQ(dir.read("nest.dat"), SAMPLE_STATION);
 
-    // The next dialogue offers the hours of this one, never the file's, and its name and
-    // numbers from the file.
+    // The next dialogue offers the name, the numbers and the hours of the file, which N kept.
     const std::string out = run({ "", "", "", "", "", "" });
     EXPECT_NE(out.find("(<CR> =        Wallops Island, VA)"), std::string::npos) << out;
     EXPECT_NE(out.find("(<CR> =  37.95 deg)"), std::string::npos) << out;
-    EXPECT_NE(out.find("(<CR> =  -7    hrs)"), std::string::npos) << out;
-    EXPECT_EQ(
-        dir.read("nest.dat"), "Wallops Island, VA\r\n 37.9462\r\n-75.4614\r\n      12\r\nTZ=xxx-7");
+    EXPECT_NE(out.find("(<CR> =   3    hrs)"), std::string::npos) << out;
+    EXPECT_EQ(dir.read("nest.dat"), SAMPLE_STATION);
 }
 
 TEST_F(StationDialog, WithoutAFileTheDefaultsAndFiveHours)

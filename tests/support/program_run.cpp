@@ -36,6 +36,15 @@ void close_fd(int& fd)
     fd = -1;
 }
 
+// Sets both the soft and the hard limit of a resource when one is asked for; false on failure.
+bool set_limit(int resource, const std::optional<std::uint64_t>& bytes)
+{
+    if (!bytes)
+        return true;
+    const rlimit limit { static_cast<rlim_t>(*bytes), static_cast<rlim_t>(*bytes) };
+    return ::setrlimit(resource, &limit) == 0;
+}
+
 [[noreturn]] void exec_child(
     const ProgramRequest& request, const Pipe& in, const Pipe& out, const Pipe& err)
 {
@@ -51,13 +60,9 @@ void close_fd(int& fd)
     }
     if (::chdir(request.working_dir.c_str()) != 0)
         ::_exit(EXEC_FAILED_STATUS);
-    if (request.file_size_limit_bytes) {
-        rlimit limit {};
-        limit.rlim_cur = static_cast<rlim_t>(*request.file_size_limit_bytes);
-        limit.rlim_max = limit.rlim_cur;
-        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
-            ::_exit(EXEC_FAILED_STATUS);
-    }
+    if (!set_limit(RLIMIT_FSIZE, request.file_size_limit_bytes)
+        || !set_limit(RLIMIT_AS, request.address_space_limit_bytes))
+        ::_exit(EXEC_FAILED_STATUS);
     std::vector<char*> argv;
     std::vector<std::string> args = request.args;
     std::string binary = request.binary;
@@ -97,8 +102,10 @@ ProgramResult run_program(const ProgramRequest& request)
 
     ProgramResult result;
     std::size_t written = 0;
-    if (request.stdin_bytes.empty())
+    if (request.stdin_bytes.empty() && !request.hold_stdin_open)
         close_fd(in.write_end);
+    // With hold_stdin_open the pipe stays open, unpolled, once its bytes are written.
+    bool stdin_done = request.stdin_bytes.empty();
     const auto deadline = std::chrono::steady_clock::now() + request.timeout;
     int wait_status = 0;
     bool exited = false;
@@ -118,7 +125,7 @@ ProgramResult run_program(const ProgramRequest& request)
             fds.push_back({ out.read_end, POLLIN, 0 });
         if (err.read_end >= 0)
             fds.push_back({ err.read_end, POLLIN, 0 });
-        if (in.write_end >= 0)
+        if (in.write_end >= 0 && !stdin_done)
             fds.push_back({ in.write_end, POLLOUT, 0 });
         const int ready = ::poll(fds.data(), fds.size(), POLL_SLICE_MS);
         // A child that has ended but left its output open to a process of its own: what it
@@ -137,7 +144,8 @@ ProgramResult run_program(const ProgramRequest& request)
                     request.stdin_bytes.size() - written);
                 if (put > 0)
                     written += static_cast<std::size_t>(put);
-                if (put < 0 || written == request.stdin_bytes.size())
+                stdin_done = put < 0 || written == request.stdin_bytes.size();
+                if (stdin_done && !request.hold_stdin_open)
                     close_fd(in.write_end);
             }
         }

@@ -22,6 +22,11 @@ struct ProgramRequest {
     // The child's file-size limit (RLIMIT_FSIZE), set before exec: a write past it fails as on a
     // full disk, for root too. Nothing: the limit is inherited.
     std::optional<std::uint64_t> file_size_limit_bytes;
+    // The child's address space (RLIMIT_AS), for a memory bound; none by default.
+    std::optional<std::uint64_t> address_space_limit_bytes;
+    // Standard input stays open (and empty once stdin_bytes are written) until the child ends,
+    // as a terminal's does: a child that reads it waits instead of seeing its end.
+    bool hold_stdin_open = false;
 };
 
 struct ProgramResult {
@@ -33,6 +38,20 @@ struct ProgramResult {
 };
 
 ProgramResult run_program(const ProgramRequest& request);
+
+// True in a build with AddressSanitizer, whose shadow memory takes terabytes of address space:
+// an address-space limit cannot be set there.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool ADDRESS_SANITIZER_BUILD = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr bool ADDRESS_SANITIZER_BUILD = true;
+#else
+inline constexpr bool ADDRESS_SANITIZER_BUILD = false;
+#endif
+#else
+inline constexpr bool ADDRESS_SANITIZER_BUILD = false;
+#endif
 
 #ifdef TARVIK_BINARY
 // The tarvik binary of this build with the arguments, in the directory.
