@@ -60,6 +60,9 @@ enum class SetSearch {
     FOUND, // a name line and the two lines after it
     NOT_FOUND, // no line begins with the name
     INCOMPLETE, // the first line that begins with it has fewer than two lines after it
+    // An orbit mean-element message found by its name that cannot be written as two lines: a
+    // field missing or not a number, a value out of range, a catalogue number too large.
+    UNUSABLE,
 };
 
 struct FoundSet {
