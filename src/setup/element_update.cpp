@@ -97,7 +97,8 @@ ElementUpdate build_from_messages(
     const auto count = static_cast<std::size_t>(list.count);
     std::vector<std::optional<OmmText>> matched(count);
     const OmmScan scan = read_omm(format, read, [&](const OmmText& record) {
-        const std::string_view name = record[OmmField::OBJECT_NAME].value_or("");
+        const std::optional<std::string>& object_name = record[OmmField::OBJECT_NAME];
+        const std::string_view name = object_name ? std::string_view(*object_name) : "";
         for (std::size_t i = 0; i < count; ++i)
             if (!matched[i] && name.starts_with(list.entries[i].source_name))
                 matched[i] = record;
