@@ -155,6 +155,8 @@ int two_line_checksum(std::string_view line)
 
 TwoLineBuild two_line_lines(const OmmElements& e)
 {
+    if (e.catalogue_number < 0)
+        return out_of_range(OmmField::NORAD_CAT_ID);
     const auto number = catalogue_number_text(e.catalogue_number);
     if (!number)
         return TwoLineBuild { std::nullopt, TwoLineProblem::CATALOGUE_NUMBER_TOO_LARGE,

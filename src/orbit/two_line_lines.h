@@ -35,7 +35,7 @@ struct TwoLineLines {
 
 enum class TwoLineProblem {
     NONE,
-    CATALOGUE_NUMBER_TOO_LARGE, // above LARGEST_ALPHA5_NUMBER (or negative)
+    CATALOGUE_NUMBER_TOO_LARGE, // above LARGEST_ALPHA5_NUMBER
     OUT_OF_RANGE, // a value the columns cannot hold: the field is named
 };
 
@@ -51,5 +51,5 @@ struct TwoLineBuild {
 // they stand. A drag term or second derivative too small for the format's exponent is written as
 // zero. An inclination outside 0..180, an eccentricity outside 0..1, a mean motion not above 0 or
 // too large for its columns, a first derivative of 1 or more, an epoch year outside 1957..2056 or
-// a negative count is OUT_OF_RANGE.
+// a negative count or catalogue number is OUT_OF_RANGE.
 TwoLineBuild two_line_lines(const OmmElements& elements);

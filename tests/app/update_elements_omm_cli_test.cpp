@@ -9,6 +9,7 @@
 #include "support/program_run.h"
 #include "support/temp_dir.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <gtest/gtest.h>
@@ -100,6 +101,32 @@ TEST_F(UpdateElementsFromMessages, CsvAndJsonGiveTheSameElementFile)
     EXPECT_EQ(sets[2].epoch_year, 26);
     EXPECT_NEAR(sets[2].mean_motion, 14.122475341234, 5e-9);
     EXPECT_NEAR(sets[4].eccentricity, 0.71998741, 5e-8);
+}
+
+TEST_F(UpdateElementsFromMessages, TheSatellitesWrittenAreTrackedAlpha5NumbersIncluded)
+{
+    // Mean motion 14.1224753 revolutions a day is an orbit about 840 km up; half a day of
+    // revolutions after the epoch the orbit number has grown by about 7.
+    constexpr double LOW_ALTITUDE_KM = 800.0;
+    constexpr double HIGH_ALTITUDE_KM = 900.0;
+    ASSERT_EQ(update_from(fixture_bytes("omm_hand_made.json")).status, 1);
+    const ProgramResult r
+        = run_tarvik({ "--positions", "--clock", "2026-12-20T18:00:00Z" }, dir.path());
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::vector<std::string> rows = split(r.out, '\n');
+    ASSERT_EQ(rows.size(), 7U) << r.out; // a header, five satellites, the final line end
+    const std::vector<std::string> header = split(rows[0], ',');
+    const std::vector<std::string> object_a = split(rows[3], ',');
+    ASSERT_EQ(object_a.size(), header.size());
+    const auto field = [&](std::string_view name) {
+        return object_a[static_cast<std::size_t>(
+            std::find(header.begin(), header.end(), name) - header.begin())];
+    };
+    EXPECT_EQ(field("name"), "OBJ-A");
+    EXPECT_EQ(field("status"), "0");
+    EXPECT_GT(number(field("altitude_km")), LOW_ALTITUDE_KM);
+    EXPECT_LT(number(field("altitude_km")), HIGH_ALTITUDE_KM);
+    EXPECT_EQ(field("orbit"), "46119");
 }
 
 // python-sgp4 sets up one satellite from each message and one from our two lines: at the epoch

@@ -215,6 +215,8 @@ TEST(TwoLineLines, ValuesTheColumnsCannotHoldAreNamed)
             OmmField::CLASSIFICATION_TYPE },
         Case { "a negative revolution", [](OmmElements& e) { e.revolution = -1; },
             OmmField::REV_AT_EPOCH },
+        Case { "a negative catalogue number", [](OmmElements& e) { e.catalogue_number = -1; },
+            OmmField::NORAD_CAT_ID },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
