@@ -1,5 +1,6 @@
 #include "app/element_update_command.h"
 
+#include "platform/console.h"
 #include "platform/files.h"
 #include "platform/terminal_text.h"
 #include "setup/element_update.h"
@@ -33,9 +34,14 @@ int run_element_update_command(std::ostream& out, std::ostream& err)
         return UPDATE_FILE_PROBLEM_STATUS;
     }
     const ElementUpdate& update = *built;
+    if (!update.fault.empty()) {
+        out.flush();
+        err << platform::formatted_text(UPDATE_KEP_LOG_NOT_WHOLE_FORMAT, update.fault.c_str());
+        return UPDATE_FILE_PROBLEM_STATUS;
+    }
     bool all_found = true;
     for (std::size_t i = 0; i < update.results.size(); ++i) {
-        out << progress_line_for_terminal(list->entries[i]) << missing_set_note(update.results[i]);
+        out << progress_line_for_terminal(list->entries[i]) << update.notes[i];
         all_found = all_found && update.results[i] == SetSearch::FOUND;
     }
     out << '\n';

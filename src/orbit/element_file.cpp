@@ -1,5 +1,6 @@
 #include "orbit/element_file.h"
 
+#include "orbit/two_line_lines.h"
 #include "platform/text_mode.h"
 
 #include <chrono>
@@ -143,22 +144,13 @@ template <typename Callback> void for_each_record(std::string_view bytes, Callba
     }
 }
 
-// The two-line element checksum: the digits of the first 68 columns summed, each minus sign
-// counting 1, modulo 10, is the digit in column 69.
+// The checksum digit in column 69 is the one the line's first 68 columns give.
 bool checksum_holds(const std::string& line)
 {
     if (line.size() < CHECKSUM_COLUMN)
         return false;
-    int sum = 0;
-    for (std::size_t i = 0; i + 1 < CHECKSUM_COLUMN; ++i) {
-        const char c = line[i];
-        if (c >= '0' && c <= '9')
-            sum += c - '0';
-        else if (c == '-')
-            sum += 1;
-    }
     const char check = line[CHECKSUM_COLUMN - 1];
-    return check >= '0' && check <= '9' && sum % 10 == check - '0';
+    return check >= '0' && check <= '9' && two_line_checksum(line) == check - '0';
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 // The two-line element input "kep.log": element sets in the usual three-line form (a name
 // line, then element lines 1 and 2), read as bytes, line by line. Nothing on the lines is
 // interpreted: the element update finds a set by how its name line begins and copies the two
-// lines after it.
+// lines after it. (A kep.log of orbit mean-element messages is read by orbit/omm_record.)
 //
 // The file is read as a stream, through a buffer of KEP_LOG_CHUNK_BYTES, and no line is kept
 // longer than its read limit: memory stays the same whatever the size or shape of the file.
@@ -63,6 +63,9 @@ enum class SetSearch {
     FOUND, // a name line and the two lines after it
     NOT_FOUND, // no line begins with the name
     INCOMPLETE, // the first line that begins with it has fewer than two lines after it
+    // An orbit mean-element message found by its name that cannot be written as two lines: a
+    // field missing or not a number, a value out of range, a catalogue number too large.
+    UNUSABLE,
 };
 
 struct FoundSet {

@@ -91,12 +91,7 @@ TEST_F(UpdateElementsCommandLine, FiftyMegabytesOfLineFeedsAreReadInUnder200Mega
     // The one set to find comes after them all.
     dir.write("kep.log", std::string(LINE_FEEDS, '\n') + file_bytes(SAMPLE_DIR + "kep.log"));
     dir.write("tarv_lst.dat", "NOAA 19\r\nN19\r\n137.1\r\n");
-    ProgramRequest request;
-    request.binary = TARVIK_BINARY;
-    request.args = { "--update-elements" };
-    request.working_dir = dir.path();
-    request.address_space_limit_bytes = MEMORY_BOUND_BYTES;
-    const ProgramResult r = run_program(request);
+    const ProgramResult r = run_element_update_within(dir.path(), MEMORY_BOUND_BYTES);
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");
     const std::string written = dir.read("tarv.dat");

@@ -10,6 +10,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -82,6 +83,25 @@ std::string without_cr(std::string text)
     return text;
 }
 
+// A group as the source serves it with FORMAT=csv.
+const std::string STATIONS_CSV
+    = "OBJECT_NAME,OBJECT_ID,EPOCH,MEAN_MOTION,ECCENTRICITY,INCLINATION,RA_OF_ASC_NODE,"
+      "ARG_OF_PERICENTER,MEAN_ANOMALY,EPHEMERIS_TYPE,CLASSIFICATION_TYPE,NORAD_CAT_ID,"
+      "ELEMENT_SET_NO,REV_AT_EPOCH,BSTAR,MEAN_MOTION_DOT,MEAN_MOTION_DDOT\r\n"
+      "ISS (ZARYA),1998-067A,2018-01-20T21:33:14.841216,15.5419008,.0003646,51.6424,32.9776,"
+      "28.7227,39.5332,0,U,25544,999,9561,.00003855,.00002078,0\r\n";
+// Another group: LF line ends, the catalogue number in the first column, a quoted name.
+const std::string NEW_CSV
+    = "NORAD_CAT_ID,OBJECT_NAME,OBJECT_ID,EPOCH,MEAN_MOTION,ECCENTRICITY,INCLINATION,"
+      "RA_OF_ASC_NODE,ARG_OF_PERICENTER,MEAN_ANOMALY,EPHEMERIS_TYPE,CLASSIFICATION_TYPE,"
+      "ELEMENT_SET_NO,REV_AT_EPOCH,BSTAR,MEAN_MOTION_DOT,MEAN_MOTION_DDOT\n"
+      "100000,\"OBJECT A, DEB\",2026-150A,2026-12-20T06:00:00.123456,14.122475341234,.00144512,"
+      "99.123812,356.169349,24.061549,336.122851,0,U,12,46112,.0000834771,.00000107,0\n";
+// That row in the first group's columns.
+const std::string NEW_ROW_JOINED
+    = "\"OBJECT A, DEB\",2026-150A,2026-12-20T06:00:00.123456,14.122475341234,.00144512,"
+      "99.123812,356.169349,24.061549,336.122851,0,U,100000,12,46112,.0000834771,.00000107,0\r\n";
+
 class FetchElements : public testing::Test {
 protected:
     void SetUp() override
@@ -98,15 +118,38 @@ protected:
             "<!DOCTYPE html>\n<html><head><title>Error</title></head>\n"
             "<body>No GP data found</body></html>\n");
         served.write("empty.tle", "");
+        served.write("stations.csv", STATIONS_CSV);
+        served.write("new.csv", NEW_CSV);
+        served.write("cut.csv", STATIONS_CSV.substr(0, STATIONS_CSV.size() - 30));
+        std::string bad_number = STATIONS_CSV;
+        bad_number.replace(bad_number.find("15.5419008"), 10, "15.5x");
+        served.write("bad_number.csv", bad_number);
+        served.write("header_only.csv", STATIONS_CSV.substr(0, STATIONS_CSV.find('\n') + 1));
         work.write("kep.log", OLD_KEP_LOG);
+    }
+
+    // The paths the server was asked for, in order.
+    std::vector<std::string> requests() const
+    {
+        std::vector<std::string> paths;
+        std::istringstream log(served.read("requests.log"));
+        for (std::string line; std::getline(log, line);)
+            paths.push_back(line);
+        return paths;
     }
 
     ProgramResult fetch(const std::vector<std::string>& paths)
     {
+        std::vector<std::string> urls;
+        for (const std::string& path : paths)
+            urls.push_back(server.url(path));
+        return fetch_urls(urls);
+    }
+    ProgramResult fetch_urls(const std::vector<std::string>& urls)
+    {
         ProgramRequest request;
         request.binary = SOURCE_DIR + "/scripts/fetch-elements";
-        for (const std::string& path : paths)
-            request.args.push_back(server.url(path));
+        request.args = urls;
         request.working_dir = work.path();
         // Straight to the local server, whatever proxy the machine is set up with.
         request.environment = { { "http_proxy", std::nullopt }, { "HTTP_PROXY", std::nullopt },
@@ -186,6 +229,96 @@ TEST_F(FetchElements, TheFileTheProgramReadsIsReplacedWhateverTheCaseOfItsName)
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(work.read("KEP.LOG"), sample_lines(0, 6));
     EXPECT_FALSE(std::filesystem::exists(work.path() / "kep.log"));
+}
+
+TEST_F(FetchElements, CsvGroupsAreJoinedUnderOneHeaderIntoAKepLogTheProgramReads)
+{
+    ASSERT_TRUE(server.running());
+    const ProgramResult r = fetch({ "/stations.csv", "/new.csv" });
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "fetch-elements: kep.log holds 2 OMM records (CSV) from 2 download(s)\n");
+    EXPECT_EQ(work.read("kep.log"), STATIONS_CSV + NEW_ROW_JOINED);
+    EXPECT_EQ(requests(), (std::vector<std::string> { "/stations.csv", "/new.csv" }));
+
+    work.write("tarv_lst.dat", "OBJECT A\r\nOBJ-A\r\n437.1\r\nISS\r\nISS\r\n145.8\r\n");
+    const ProgramResult update = run_tarvik({ "--update-elements" }, work.path());
+    EXPECT_EQ(update.status, 0) << update.out << update.err;
+    EXPECT_NE(
+        work.read("tarv.dat").find("OBJ-A\r\n1 A0000U 26150A   26354.25000143 "), std::string::npos)
+        << work.read("tarv.dat");
+
+    // A local file is read as it stands.
+    work.write("kep.log", OLD_KEP_LOG);
+    const ProgramResult local
+        = fetch_urls({ "file://" + (served.path() / "stations.csv").string() });
+    EXPECT_EQ(local.status, 0) << local.err;
+    EXPECT_EQ(work.read("kep.log"), STATIONS_CSV);
+}
+
+TEST_F(FetchElements, AnAnswerThatIsNotOkStopsTheRunAtOnce)
+{
+    ASSERT_TRUE(server.running());
+    struct Case {
+        const char* why;
+        std::vector<std::string> paths;
+        std::vector<std::string> asked; // what the server saw
+        const char* reason;
+    };
+    const std::array cases {
+        Case { "a client blocked", { "/status/403", "/stations.csv" }, { "/status/403" },
+            "answered HTTP 403" },
+        Case { "a redirect is not followed", { "/stations.csv", "/status/301", "/new.csv" },
+            { "/stations.csv", "/status/301" }, "answered HTTP 301, a redirect" },
+        Case { "too many requests", { "/status/429" }, { "/status/429" }, "at most once an hour" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        served.write("requests.log", "");
+        const ProgramResult r = fetch(c.paths);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.out, "");
+        EXPECT_NE(r.err.find(c.reason), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("not retried"), std::string::npos) << r.err;
+        EXPECT_TRUE(r.err.ends_with("fetch-elements: kep.log is unchanged\n")) << r.err;
+        EXPECT_EQ(work.read("kep.log"), OLD_KEP_LOG);
+        EXPECT_EQ(requests(), c.asked);
+    }
+}
+
+TEST_F(FetchElements, CsvThatIsNotWholeOrMixedKindsLeaveTheOldKepLog)
+{
+    ASSERT_TRUE(server.running());
+    struct Case {
+        const char* why;
+        std::vector<std::string> paths;
+        const char* reason;
+    };
+    const std::array cases {
+        Case {
+            "a last row cut short", { "/cut.csv" }, "row 2: 13 fields where the header names 17" },
+        Case { "a field that is not a number", { "/stations.csv", "/bad_number.csv" },
+            "row 2 (\"ISS (ZARYA)\"): MEAN_MOTION is not a number" },
+        Case { "a header and no row", { "/header_only.csv" }, "no OMM record" },
+        Case { "two-line sets and OMM in one run", { "/stations.tle", "/stations.csv" },
+            "one run takes one kind" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        const ProgramResult r = fetch(c.paths);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_NE(r.err.find(c.reason), std::string::npos) << r.err;
+        EXPECT_TRUE(r.err.ends_with("fetch-elements: kep.log is unchanged\n")) << r.err;
+        EXPECT_EQ(work.read("kep.log"), OLD_KEP_LOG);
+    }
+}
+
+TEST_F(FetchElements, TheHelpAsksForEachGroupAtMostOnceAnHour)
+{
+    const ProgramResult r = fetch_urls({ "--help" });
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.out.find("FORMAT=csv"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("at most once an hour"), std::string::npos) << r.out;
+    EXPECT_EQ(work.read("kep.log"), OLD_KEP_LOG);
 }
 
 } // namespace

@@ -189,3 +189,68 @@ TEST(ElementUpdate, WithoutAnElementFileNothingIsAskedAndTheFileIsMade)
 }
 
 } // namespace
+
+namespace {
+
+TEST(ElementUpdate, MessagesAreMatchedByTheirNamesAndWrittenAsTwoLines)
+{
+    const std::string csv = fixture_bytes("omm_hand_made.csv");
+    const ElementUpdate update = build_element_file(
+        parse_selection_list("MOLNIYA\r\nM\r\n1\r\nTOO BIG\r\nB\r\n2\r\nNO DRAG\r\nD\r\n3\r\n"
+                             "iss\r\nI\r\n4\r\n"),
+        csv);
+    EXPECT_EQ(update.fault, "");
+    EXPECT_EQ(update.results,
+        (std::vector<SetSearch> {
+            SetSearch::FOUND, SetSearch::UNUSABLE, SetSearch::UNUSABLE, SetSearch::NOT_FOUND }));
+    EXPECT_EQ(update.notes,
+        (std::vector<std::string> { "", " **  CATALOGUE NUMBER TOO LARGE  **",
+            " **  INCOMPLETE RECORD: NO BSTAR  **", " **  NOT FOUND -- CHECK SPELLING  **" }));
+    EXPECT_EQ(update.element_file,
+        "M\r\n1 25485U 98054A   18020.59692113  .00001350  00000-0  30675-3 0  9990\r\n"
+        "2 25485  61.9914  82.2968 7500781 275.3765 275.9103  2.00669830141494\r\n  1.00\r\n");
+
+    const ElementUpdate cut = build_element_file(
+        parse_selection_list("MOLNIYA\r\nM\r\n1\r\n"), csv.substr(0, csv.rfind(",U,")));
+    EXPECT_EQ(cut.element_file, "") << "a kep.log that is not whole gives nothing";
+    EXPECT_EQ(cut.fault, "line 9: 12 fields where the header names 18");
+    EXPECT_EQ(kep_log_not_whole_message(cut),
+        "\nKEP.LOG is not whole (line 9: 12 fields where the header names 18):  TARV.DAT is "
+        "left as it was.\n\nPress Any Key to Continue\n");
+}
+
+TEST(ElementUpdate, F9ReportsUnusableMessagesAndAKepLogThatIsNotWhole)
+{
+    TempDir dir;
+    const ScopedWorkingDirectory cwd(dir.path());
+    dir.write("tarv_lst.dat", "ISS\r\nSTATION\r\n145.8\r\nTOO BIG\r\nBIG\r\n1\r\n");
+    const std::string json = fixture_bytes("omm_hand_made.json");
+    dir.write("kep.log", json);
+    start_headless("Space");
+    closegraph();
+    testing::internal::CaptureStdout();
+    run_element_update();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+        "\nNumber of satellites found (max 16) in TARV_LST.DAT:  2.\n"
+        "\n         ISS   STATION        145.80"
+        "\n     TOO BIG       BIG          1.00\a\a **  CATALOGUE NUMBER TOO LARGE  **"
+        "\n\nPress any key to continue...");
+    const std::string written = dir.read("tarv.dat");
+    EXPECT_EQ(written,
+        "STATION\r\n" + std::string(ISS_LINE_1) + "\r\n" + std::string(ISS_LINE_2)
+            + "\r\n145.80\r\n");
+
+    // Cut short: the old file stays. The overwrite question is answered, then one more key.
+    dir.write("kep.log", json.substr(0, json.size() / 2));
+    start_headless("\"y\" Space Space");
+    closegraph();
+    testing::internal::CaptureStdout();
+    run_element_update();
+    const std::string said = testing::internal::GetCapturedStdout();
+    EXPECT_NE(said.find("\a\nKEP.LOG is not whole (byte "), std::string::npos) << said;
+    EXPECT_TRUE(said.ends_with(":  TARV.DAT is left as it was.\n\nPress Any Key to Continue\n"))
+        << said;
+    EXPECT_EQ(dir.read("tarv.dat"), written);
+}
+
+} // namespace

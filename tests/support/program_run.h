@@ -65,4 +65,17 @@ inline ProgramResult run_tarvik(std::vector<std::string> args,
     request.stdin_bytes = std::move(stdin_bytes);
     return run_program(request);
 }
+
+// The element update of the tarvik binary in the directory, its address space limited to the
+// bound.
+inline ProgramResult run_element_update_within(
+    const std::filesystem::path& working_dir, std::uint64_t address_space_limit_bytes)
+{
+    ProgramRequest request;
+    request.binary = TARVIK_BINARY;
+    request.args = { "--update-elements" };
+    request.working_dir = working_dir;
+    request.address_space_limit_bytes = address_space_limit_bytes;
+    return run_program(request);
+}
 #endif
