@@ -42,7 +42,10 @@ constexpr const char* PASS_TABLE_OPTIONS_HELP
       "    --min-elevation DEG  above DEG degrees only (default 0)\n"
       "    --satellite N|NAME   that satellite only\n"
       "    --csv                as CSV\n"
-      "    --sky-plots DIR      a sky plot of each pass, PNG files in DIR\n";
+      "    --sky-plots DIR      a sky plot of each pass, PNG files in DIR\n"
+      "    --twilight DEG       the sky counts as dark with the Sun at or below DEG degrees\n"
+      "                         at the station (default -6)\n"
+      "    --visible-only       only the passes with the satellite sunlit in a dark sky\n";
 constexpr const char* END_OPTIONS_HELP = "  -h, --help         this list\n"
                                          "  --version          the program's version\n";
 constexpr const char* KEYS_HELP
@@ -93,6 +96,15 @@ bool parse_pass_table_option(
     } else if (arg == "--csv") {
         no_value();
         options.csv = true;
+    } else if (arg == "--twilight") {
+        const std::string text = value();
+        const auto degrees = platform::parse_number<double>(text);
+        if (!degrees || !(*degrees >= LOWEST_ELEVATION_DEG && *degrees <= HIGHEST_ELEVATION_DEG))
+            platform::usage_error("--twilight needs degrees from -90 to 90, not \"" + text + "\"");
+        options.twilight_deg = degrees;
+    } else if (arg == "--visible-only") {
+        no_value();
+        options.visible_only = true;
     } else if (arg == "--sky-plots") {
         const std::string text = value();
         if (text.empty())
@@ -135,6 +147,8 @@ void check_pass_table_options(const ProgramOptions& options)
         { pass.min_elevation_deg.has_value(), "--min-elevation" },
         { pass.satellite.has_value(), "--satellite" },
         { pass.csv, "--csv" },
+        { pass.twilight_deg.has_value(), "--twilight" },
+        { pass.visible_only, "--visible-only" },
     };
     for (const auto& [is_given, name] : given)
         if (is_given)

@@ -19,6 +19,8 @@ struct PassTableOptions {
     std::optional<std::string> satellite; // --satellite N|NAME, as written
     bool csv = false; // --csv
     std::optional<std::string> sky_plots_dir; // --sky-plots DIR
+    std::optional<double> twilight_deg; // --twilight DEG, -90 to 90
+    bool visible_only = false; // --visible-only
 };
 
 struct ProgramOptions {

@@ -9,10 +9,12 @@
 #include "state/shared_state.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <charconv>
 #include <cstdio>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -41,6 +43,46 @@ void report_refusal(int satellite, const ElementSet& elements, const PassSearch&
     std::fflush(stderr);
 }
 
+// One satellite's passes and their light: pure, so that satellites can be searched side by side.
+struct SatelliteSearch {
+    PassSearch search;
+    std::vector<PassLight> lights; // one a pass
+};
+
+SatelliteSearch search_satellite(const ElementSet& elements, OrbitModel model,
+    const StationTerms& station, const PassSpan& span, double twilight_deg)
+{
+    SatelliteSearch found;
+    const OrbitTerms terms = orbit_terms(elements, model);
+    found.search = find_passes(elements, terms, station, span);
+    for (const Pass& pass : found.search.passes)
+        found.lights.push_back(pass_light(elements, terms, station, pass, twilight_deg));
+    return found;
+}
+
+// work(0) .. work(count - 1), each once, shared out to up to `jobs` threads that take the next
+// index from one counter.
+template <typename Work> void run_in_parallel(std::size_t count, unsigned jobs, const Work& work)
+{
+    const std::size_t threads = std::min<std::size_t>(std::max(jobs, 1U), count);
+    if (threads <= 1) {
+        for (std::size_t k = 0; k < count; ++k)
+            work(k);
+        return;
+    }
+    std::atomic<std::size_t> next { 0 };
+    const auto worker = [&] {
+        for (std::size_t k = next++; k < count; k = next++)
+            work(k);
+    };
+    std::vector<std::thread> pool;
+    for (std::size_t t = 1; t < threads; ++t)
+        pool.emplace_back(worker);
+    worker();
+    for (std::thread& thread : pool)
+        thread.join();
+}
+
 } // namespace
 
 std::optional<int> satellite_named(std::string_view text)
@@ -57,26 +99,36 @@ std::optional<int> satellite_named(std::string_view text)
 }
 
 std::vector<SatellitePass> find_satellite_passes(
-    const std::vector<int>& satellites, const PassSpan& span)
+    const std::vector<int>& satellites, const PassSpan& span, const PassSearchOptions& options)
 {
     SharedState& s = state();
     SatelliteTable& table = s.satellites;
     const StationTerms station = station_terms(s.station);
+    std::vector<SatelliteSearch> searches(satellites.size());
+    const auto search_one = [&](std::size_t k) {
+        const ElementSet& elements = table.elements[static_cast<std::size_t>(satellites[k])];
+        searches[k]
+            = search_satellite(elements, s.orbit_model, station, span, options.twilight_deg);
+    };
+    run_in_parallel(satellites.size(), options.jobs, search_one);
+
     std::vector<SatellitePass> passes;
-    for (const int satellite : satellites) {
-        const auto number = static_cast<std::int16_t>(satellite);
-        table.selected = number;
-        table.current = number;
-        load_current_elements(satellite);
-        const ElementSet& elements = current_elements();
-        const PassSearch search
-            = find_passes(elements, orbit_terms(elements, s.orbit_model), station, span);
-        if (search.status != PROPAGATION_DONE) {
-            report_refusal(satellite, elements, search);
+    for (std::size_t k = 0; k < satellites.size(); ++k) {
+        const int satellite = satellites[k];
+        const SatelliteSearch& found = searches[k];
+        if (found.search.status != PROPAGATION_DONE) {
+            report_refusal(
+                satellite, table.elements[static_cast<std::size_t>(satellite)], found.search);
             continue;
         }
-        for (const Pass& pass : search.passes)
-            passes.push_back({ satellite, pass });
+        for (std::size_t p = 0; p < found.search.passes.size(); ++p)
+            passes.push_back({ satellite, found.search.passes[p], found.lights[p] });
+    }
+    if (!satellites.empty()) {
+        const auto last = static_cast<std::int16_t>(satellites.back());
+        table.selected = last;
+        table.current = last;
+        load_current_elements(satellites.back());
     }
     std::sort(passes.begin(), passes.end(), [](const SatellitePass& a, const SatellitePass& b) {
         return a.pass.aos.time_s != b.pass.aos.time_s ? a.pass.aos.time_s < b.pass.aos.time_s

@@ -13,6 +13,15 @@
 struct SatellitePass {
     int satellite = 0; // 1..count of the satellite table
     Pass pass;
+    PassLight light;
+};
+
+// How the passes are searched: the Sun's elevation at the station below which the sky counts
+// as dark, and how many threads share the satellites (each satellite's search is independent
+// and its results do not depend on the count).
+struct PassSearchOptions {
+    double twilight_deg = DEFAULT_TWILIGHT_DEG;
+    unsigned jobs = 1;
 };
 
 // Written on standard error for a satellite the model refuses: its number, its
@@ -31,8 +40,9 @@ inline constexpr const char* PASSES_REFUSED_MESSAGE
 // first whose name equals the text, both without surrounding blanks and regardless of case.
 std::optional<int> satellite_named(std::string_view text);
 
-// The passes of the satellites (numbers 1..count) within the span, in order of AOS (and of
-// satellite number at the same AOS). Leaves the last satellite selected and current. A
-// satellite the model refuses is reported and has no passes.
-std::vector<SatellitePass> find_satellite_passes(
-    const std::vector<int>& satellites, const PassSpan& span);
+// The passes of the satellites (numbers 1..count) within the span with their light, in order of
+// AOS (and of satellite number at the same AOS). Leaves the last satellite selected and current.
+// A satellite the model refuses is reported and has no passes; the reports come in the order of
+// the satellites whatever the number of jobs.
+std::vector<SatellitePass> find_satellite_passes(const std::vector<int>& satellites,
+    const PassSpan& span, const PassSearchOptions& options = {});

@@ -75,6 +75,10 @@ std::string csv_row(const SatellitePass& entry)
     number(elements.frequency);
     row += ',';
     row += flags_of(pass);
+    row += ',';
+    row += std::to_string(entry.light.sunlit_s);
+    row += ',';
+    row += visibility_text(entry.light.visibility);
     return row;
 }
 
@@ -93,12 +97,26 @@ std::string duration_text(std::int64_t seconds)
         static_cast<long long>(seconds % SECONDS_PER_MINUTE));
 }
 
+// The visibility in the table's short column.
+std::string_view visibility_column_text(Visibility visibility)
+{
+    switch (visibility) {
+    case Visibility::VISIBLE:
+        return VISIBLE_CELL;
+    case Visibility::DAYLIGHT:
+        return DAYLIGHT_CELL;
+    case Visibility::ECLIPSED:
+        break;
+    }
+    return ECLIPSED_CELL;
+}
+
 enum class Align { LEFT, RIGHT };
 struct Column {
     std::string_view heading;
     Align align;
 };
-constexpr std::size_t COLUMN_COUNT = 14;
+constexpr std::size_t COLUMN_COUNT = 15;
 using Cells = std::array<std::string, COLUMN_COUNT>;
 //                                                 heading       align
 constexpr std::array<Column, COLUMN_COUNT> COLUMNS { {
@@ -115,6 +133,7 @@ constexpr std::array<Column, COLUMN_COUNT> COLUMNS { {
     { "Duration", Align::RIGHT },
     { "Orbit", Align::RIGHT },
     { "Frequency", Align::RIGHT },
+    { "Vis", Align::LEFT },
     { "Flags", Align::LEFT },
 } };
 
@@ -136,6 +155,7 @@ Cells table_cells(const SatellitePass& entry)
         duration_text(pass.los.time_s - pass.aos.time_s),
         fixed(pass.aos.angles.orbit_number, ORBIT_DECIMALS),
         fixed(elements.frequency, FREQUENCY_DECIMALS),
+        std::string(visibility_column_text(entry.light.visibility)),
         flags_of(pass),
     };
 }
@@ -208,7 +228,12 @@ int run_pass_table(const CommandLine& command_line, std::ostream& out)
     const double hours = options.hours.value_or(DEFAULT_PASS_HOURS);
     const PassSpan span { start, start + std::llround(hours * SECONDS_PER_HOUR),
         options.min_elevation_deg.value_or(DEFAULT_PASS_MIN_ELEVATION_DEG) };
-    const std::vector<SatellitePass> passes = find_satellite_passes(satellites, span);
+    PassSearchOptions search;
+    search.twilight_deg = options.twilight_deg.value_or(DEFAULT_TWILIGHT_DEG);
+    std::vector<SatellitePass> passes = find_satellite_passes(satellites, span, search);
+    if (options.visible_only)
+        std::erase_if(passes,
+            [](const SatellitePass& p) { return p.light.visibility != Visibility::VISIBLE; });
 
     if (options.csv) {
         out << PASSES_CSV_HEADER << '\n';

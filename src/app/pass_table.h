@@ -10,12 +10,16 @@
 
 inline constexpr std::string_view PASSES_CSV_HEADER
     = "number,name,aos_utc,aos_azimuth_deg,max_utc,max_elevation_deg,max_azimuth_deg,los_utc,"
-      "los_azimuth_deg,duration_s,orbit,frequency,flags";
+      "los_azimuth_deg,duration_s,orbit,frequency,flags,sunlit_s,visibility";
 inline constexpr double DEFAULT_PASS_HOURS = 24.0;
 inline constexpr double DEFAULT_PASS_MIN_ELEVATION_DEG = 0.0;
 // The flags of a pass under way at the span's start or end; both are joined by '+'.
 inline constexpr std::string_view FROM_START_FLAG = "from-start";
 inline constexpr std::string_view TO_END_FLAG = "to-end";
+// The table's short visibility column; the CSV spells the words out.
+inline constexpr std::string_view VISIBLE_CELL = "vis";
+inline constexpr std::string_view DAYLIGHT_CELL = "day";
+inline constexpr std::string_view ECLIPSED_CELL = "ecl";
 // --satellite names no satellite of the element file (a usage error, status 64).
 inline constexpr std::string_view UNKNOWN_SATELLITE_MESSAGE = "--satellite: no satellite ";
 

@@ -25,7 +25,7 @@ namespace {
 constexpr std::int64_t SAMPLE_START_S = 1516492800;
 constexpr std::int64_t DAY_S = 86400;
 constexpr std::int64_t HOUR_S = 3600;
-constexpr std::size_t CSV_FIELDS = 13;
+constexpr std::size_t CSV_FIELDS = 15;
 constexpr int SAMPLE_SATELLITES = 12;
 constexpr int GOES_16 = 11; // their numbers in the shipped element file
 constexpr int MOLNIYA = 10;
@@ -45,6 +45,8 @@ enum Field : std::size_t {
     ORBIT,
     FREQUENCY,
     FLAGS,
+    SUNLIT_S,
+    VISIBILITY,
 };
 
 using Row = std::vector<std::string>;
@@ -266,6 +268,8 @@ TEST_F(PassTable, ThePeopleTableShowsAosInGmtAndTheStationsLocalTime)
         const std::size_t utc_at = header.find("AOS UTC");
         const std::size_t local_at = header.find("AOS local");
         const std::size_t flags_at = header.find("Flags");
+        const std::size_t visibility_at = header.find("Vis ");
+        ASSERT_NE(visibility_at, std::string::npos);
         ASSERT_NE(utc_at, std::string::npos);
         ASSERT_NE(local_at, std::string::npos);
         for (std::size_t i = 0; i < csv.size(); ++i) {
@@ -279,6 +283,8 @@ TEST_F(PassTable, ThePeopleTableShowsAosInGmtAndTheStationsLocalTime)
             EXPECT_EQ(instant(utc), aos) << "the columns line up under the header";
             EXPECT_EQ(instant(local), aos + c.local_offset_s);
             EXPECT_EQ(line.size() > flags_at ? line.substr(flags_at) : "", csv[i][FLAGS]);
+            // The visibility's first three letters.
+            EXPECT_EQ(line.substr(visibility_at, 3), csv[i][VISIBILITY].substr(0, 3));
         }
     }
 }

@@ -25,7 +25,7 @@ const std::string GOLDEN_ARGS = std::string(TARVIK_SOURCE_DIR) + "/tests/e2e/gol
 constexpr const char* SAMPLE_CLOCK = "2018-01-21T00:00:00Z";
 constexpr std::string_view CSV_HEADER
     = "number,name,aos_utc,aos_azimuth_deg,max_utc,max_elevation_deg,max_azimuth_deg,los_utc,"
-      "los_azimuth_deg,duration_s,orbit,frequency,flags\n";
+      "los_azimuth_deg,duration_s,orbit,frequency,flags,sunlit_s,visibility\n";
 
 std::vector<std::string> lines_of(const std::string& text)
 {
@@ -83,7 +83,7 @@ TEST_F(PassesCommandLine, BadInputIsReportedWithStatus64)
         std::vector<std::string> args;
         const char* message;
     };
-    const std::array<Case, 9> cases { {
+    const std::array<Case, 12> cases { {
         { "an unknown satellite name", { "--passes", "--satellite", "Sputnik" },
             "tarvik: --satellite: no satellite \"Sputnik\" in TARV.DAT (see --help)\n" },
         { "a satellite number past the file's", { "--passes", "--satellite", "13" },
@@ -105,6 +105,12 @@ TEST_F(PassesCommandLine, BadInputIsReportedWithStatus64)
             "tarvik: --min-elevation needs degrees from -90 to 90, not \"-90.01\" (see --help)\n" },
         { "sky plots without the pass table", { "--sky-plots", "plots" },
             "tarvik: --sky-plots goes with --passes (see --help)\n" },
+        { "twilight not a number", { "--passes", "--twilight", "dusk" },
+            "tarvik: --twilight needs degrees from -90 to 90, not \"dusk\" (see --help)\n" },
+        { "twilight without the pass table", { "--twilight", "-12" },
+            "tarvik: --twilight goes with --passes (see --help)\n" },
+        { "visible-only with a value", { "--passes", "--visible-only=yes" },
+            "tarvik: --visible-only takes no value (see --help)\n" },
     } };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);

@@ -231,3 +231,46 @@ TEST(Shadow, IssEntriesAndExitsOverAWeekWithinASecondOfTheReference)
 }
 
 } // namespace
+
+namespace {
+
+// Every sample set's passes over two January days: the sunlit seconds and the visibility that
+// pass_light gives, stepping and bisecting, are those of reading every second.
+TEST(PassLight, EqualsAReadingOfEverySecond)
+{
+    const std::vector<ElementSet> sets
+        = parse_element_file(file_bytes(std::string(TARVIK_SOURCE_DIR) + "/data/tarv.dat"));
+    const StationTerms station = station_terms(GroundStation {});
+    const PassSpan span { WEEK_START_S, WEEK_START_S + 2 * DAY_S, 0.0 };
+    std::array<int, 3> seen {};
+    for (const ElementSet& elements : sets) {
+        const OrbitTerms terms = orbit_terms(elements);
+        for (const Pass& pass : find_passes(elements, terms, station, span).passes) {
+            SCOPED_TRACE(elements.name + " at " + std::to_string(pass.aos.time_s));
+            std::int64_t sunlit_s = 0;
+            bool visible = false;
+            bool always_day = true;
+            for (std::int64_t t = pass.aos.time_s; t <= pass.los.time_s; ++t) {
+                const SunDirection sun = sun_direction_earth_fixed(static_cast<double>(t));
+                const bool lit = is_sunlit(
+                    earth_fixed_position_km(propagate_at(elements, terms, station, t).angles), sun);
+                const bool dark = sun_elevation_deg(station, sun) <= DEFAULT_TWILIGHT_DEG;
+                sunlit_s += lit && t < pass.los.time_s ? 1 : 0;
+                visible = visible || (lit && dark);
+                always_day = always_day && !dark;
+            }
+            const PassLight light
+                = pass_light(elements, terms, station, pass, DEFAULT_TWILIGHT_DEG);
+            EXPECT_EQ(light.sunlit_s, sunlit_s);
+            const Visibility expected = visible ? Visibility::VISIBLE
+                : always_day                    ? Visibility::DAYLIGHT
+                                                : Visibility::ECLIPSED;
+            EXPECT_EQ(light.visibility, expected);
+            ++seen[static_cast<std::size_t>(expected)];
+        }
+    }
+    for (const int count : seen)
+        EXPECT_GT(count, 0) << "every kind of pass is met";
+}
+
+} // namespace
