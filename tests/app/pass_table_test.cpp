@@ -14,6 +14,7 @@
 #include <bit>
 #include <functional>
 #include <gtest/gtest.h>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -25,7 +26,7 @@ namespace {
 constexpr std::int64_t SAMPLE_START_S = 1516492800;
 constexpr std::int64_t DAY_S = 86400;
 constexpr std::int64_t HOUR_S = 3600;
-constexpr std::size_t CSV_FIELDS = 15;
+constexpr std::size_t CSV_FIELDS = 16;
 constexpr int SAMPLE_SATELLITES = 12;
 constexpr int GOES_16 = 11; // their numbers in the shipped element file
 constexpr int MOLNIYA = 10;
@@ -33,6 +34,7 @@ constexpr int MOLNIYA = 10;
 // The fields of a CSV row of the pass table.
 enum Field : std::size_t {
     NUMBER,
+    CATALOGUE,
     NAME,
     AOS_UTC,
     AOS_AZIMUTH,
@@ -264,7 +266,7 @@ TEST_F(PassTable, ThePeopleTableShowsAosInGmtAndTheStationsLocalTime)
         const std::vector<std::string> lines = split(output(options), '\n');
         ASSERT_EQ(lines.size(), csv.size() + 2) << "one header, a row a pass, a final line end";
         const std::string& header = lines.front();
-        EXPECT_EQ(header.rfind("Sat  Name", 0), 0U) << header;
+        EXPECT_EQ(header.rfind("Sat   Cat Name", 0), 0U) << header;
         const std::size_t utc_at = header.find("AOS UTC");
         const std::size_t local_at = header.find("AOS local");
         const std::size_t flags_at = header.find("Flags");
@@ -282,7 +284,11 @@ TEST_F(PassTable, ThePeopleTableShowsAosInGmtAndTheStationsLocalTime)
             local[10] = 'T';
             EXPECT_EQ(instant(utc), aos) << "the columns line up under the header";
             EXPECT_EQ(instant(local), aos + c.local_offset_s);
-            EXPECT_EQ(line.size() > flags_at ? line.substr(flags_at) : "", csv[i][FLAGS]);
+            // The table's flags are the CSV's, short.
+            std::string flags = csv[i][FLAGS];
+            flags = std::regex_replace(flags, std::regex("from-start"), "<");
+            flags = std::regex_replace(flags, std::regex("\\+?to-end"), ">");
+            EXPECT_EQ(line.size() > flags_at ? line.substr(flags_at) : "", flags);
             // The visibility's first three letters.
             EXPECT_EQ(line.substr(visibility_at, 3), csv[i][VISIBILITY].substr(0, 3));
         }
@@ -333,7 +339,26 @@ TEST_F(PassTable, NoPassesGiveTheHeaderAlone)
     options.program.pass_table.csv = false;
     const std::vector<std::string> lines = split(output(options), '\n');
     ASSERT_EQ(lines.size(), 2U);
-    EXPECT_EQ(lines.front().rfind("Sat  Name", 0), 0U);
+    EXPECT_EQ(lines.front().rfind("Sat Cat Name", 0), 0U) << "columns as wide as their headings";
+}
+
+TEST(PassTableName, ALongNameIsCutWithAMarker)
+{
+    struct Case {
+        const char* why;
+        const char* name;
+        const char* shown;
+    };
+    const std::array<Case, 4> cases { {
+        { "short", "ISS", "ISS" },
+        { "exactly as long as the column", "STARLINK-123", "STARLINK-123" },
+        { "one longer", "STARLINK-1234", "STARLINK-12~" },
+        { "much longer", "COSMOS 2251 DEB (FRAGMENT)", "COSMOS 2251~" },
+    } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        EXPECT_EQ(table_name(c.name), c.shown);
+    }
 }
 
 } // namespace

@@ -28,10 +28,10 @@ const GroundStation SAMPLE_STATION { "Wallops Island, VA", 37.9462F, -75.4614F, 
 // Fields of the pass table's CSV rows and of the positions' rows.
 enum PassField : std::size_t {
     NUMBER = 0,
-    AOS_UTC = 2,
-    LOS_UTC = 7,
-    SUNLIT_S = 13,
-    VISIBILITY = 14
+    AOS_UTC = 3,
+    LOS_UTC = 8,
+    SUNLIT_S = 14,
+    VISIBILITY = 15
 };
 enum PositionField : std::size_t {
     UTC = 0,
