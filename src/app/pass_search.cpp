@@ -3,6 +3,7 @@
 #include "app/time_text.h"
 #include "orbit/propagation.h"
 #include "platform/clock.h"
+#include "platform/console.h"
 #include "platform/plain_text.h"
 #include "platform/terminal_text.h"
 #include "state/current_satellite.h"
@@ -12,7 +13,10 @@
 #include <atomic>
 #include <cctype>
 #include <charconv>
+#include <cmath>
+#include <condition_variable>
 #include <cstdio>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -60,6 +64,80 @@ SatelliteSearch search_satellite(const ElementSet& elements, OrbitModel model,
     return found;
 }
 
+// The progress line while `done` counts up to `total`: written from its own thread, which
+// sleeps between rewrites, once the delay has passed; cleared when the search ends.
+class ProgressLine {
+public:
+    ProgressLine(
+        const PassSearchOptions& options, const std::atomic<std::size_t>& done, std::size_t total)
+        : options_(options)
+        , done_(done)
+        , total_(total)
+    {
+        if (options.show_progress)
+            thread_ = std::thread([this] { run(); });
+    }
+    ProgressLine(const ProgressLine&) = delete;
+    ProgressLine& operator=(const ProgressLine&) = delete;
+    ~ProgressLine()
+    {
+        if (!thread_.joinable())
+            return;
+        {
+            const std::lock_guard lock(mutex_);
+            finished_ = true;
+        }
+        woken_.notify_one();
+        thread_.join();
+    }
+
+private:
+    void run()
+    {
+        using Clock = std::chrono::steady_clock;
+        const Clock::time_point start = Clock::now();
+        bool shown = false;
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            const auto elapsed = Clock::now() - start;
+            if (elapsed >= options_.progress_delay) {
+                write(std::chrono::duration<double>(elapsed).count());
+                shown = true;
+            }
+            if (finished_)
+                break;
+            woken_.wait_for(lock, PASS_PROGRESS_EVERY, [this] { return finished_; });
+        }
+        if (shown) {
+            std::fputs(LINE_START, options_.progress_stream);
+            std::fputs(CLEAR_TO_LINE_END, options_.progress_stream);
+            std::fflush(options_.progress_stream);
+        }
+    }
+
+    void write(double elapsed_s) const
+    {
+        const std::size_t done = done_.load();
+        std::string line = LINE_START;
+        line += platform::formatted_text(PASS_PROGRESS_MESSAGE, done, total_);
+        if (done > 0)
+            line += platform::formatted_text(PASS_PROGRESS_LEFT_MESSAGE,
+                std::llround(
+                    elapsed_s * static_cast<double>(total_ - done) / static_cast<double>(done)));
+        line += CLEAR_TO_LINE_END;
+        std::fputs(line.c_str(), options_.progress_stream);
+        std::fflush(options_.progress_stream);
+    }
+
+    const PassSearchOptions& options_;
+    const std::atomic<std::size_t>& done_;
+    const std::size_t total_;
+    std::mutex mutex_;
+    std::condition_variable woken_;
+    bool finished_ = false;
+    std::thread thread_;
+};
+
 // work(0) .. work(count - 1), each once, shared out to up to `jobs` threads that take the next
 // index from one counter.
 template <typename Work> void run_in_parallel(std::size_t count, unsigned jobs, const Work& work)
@@ -105,12 +183,17 @@ std::vector<SatellitePass> find_satellite_passes(
     SatelliteTable& table = s.satellites;
     const StationTerms station = station_terms(s.station);
     std::vector<SatelliteSearch> searches(satellites.size());
+    std::atomic<std::size_t> done { 0 };
     const auto search_one = [&](std::size_t k) {
         const ElementSet& elements = table.elements[static_cast<std::size_t>(satellites[k])];
         searches[k]
             = search_satellite(elements, s.orbit_model, station, span, options.twilight_deg);
+        ++done;
     };
-    run_in_parallel(satellites.size(), options.jobs, search_one);
+    {
+        const ProgressLine progress(options, done, satellites.size());
+        run_in_parallel(satellites.size(), options.jobs, search_one);
+    }
 
     std::vector<SatellitePass> passes;
     for (std::size_t k = 0; k < satellites.size(); ++k) {

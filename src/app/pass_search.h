@@ -6,6 +6,8 @@
 
 #include "orbit/pass_search.h"
 
+#include <chrono>
+#include <cstdio>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -22,7 +24,21 @@ struct SatellitePass {
 struct PassSearchOptions {
     double twilight_deg = DEFAULT_TWILIGHT_DEG;
     unsigned jobs = 1;
+    // A progress line on the stream (a terminal), once the search has run for the delay:
+    // PASS_PROGRESS_MESSAGE rewritten in place, and cleared at the end.
+    bool show_progress = false;
+    std::chrono::milliseconds progress_delay { 1000 };
+    std::FILE* progress_stream = stderr;
 };
+// The sets searched, of how many, and about how many seconds are left; without the last part
+// until a set is done.
+inline constexpr const char* PASS_PROGRESS_MESSAGE = "tarvik: %zu of %zu sets searched";
+inline constexpr const char* PASS_PROGRESS_LEFT_MESSAGE = ", about %lld s left";
+// Back to the line's start; with CLEAR_TO_LINE_END, the line erased.
+inline constexpr const char* LINE_START = "\r";
+inline constexpr const char* CLEAR_TO_LINE_END = "\x1b[K";
+// How often the line is rewritten.
+inline constexpr std::chrono::milliseconds PASS_PROGRESS_EVERY { 250 };
 
 // Written on standard error for a satellite the model refuses: its number, its
 // name, the instant (ISO 8601), and for an instant before the epoch's year that year.

@@ -272,6 +272,7 @@ int run_pass_table(const CommandLine& command_line, std::ostream& out)
     PassSearchOptions search;
     search.twilight_deg = options.twilight_deg.value_or(DEFAULT_TWILIGHT_DEG);
     search.jobs = options.jobs.value_or(default_pass_jobs());
+    search.show_progress = platform::standard_error_is_terminal();
     std::vector<SatellitePass> passes = find_satellite_passes(satellites, span, search);
     if (options.visible_only)
         std::erase_if(passes,

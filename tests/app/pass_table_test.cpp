@@ -1,8 +1,11 @@
+#include "app/pass_search.h"
 #include "app/pass_table.h"
 #include "orbit/propagation.h"
 #include "platform/clock.h"
 #include "state/current_satellite.h"
+#include "state/element_loading.h"
 #include "state/shared_state.h"
+#include "state/station_loading.h"
 #include "state/time_base.h"
 #include "support/csv_text.h"
 #include "support/file_bytes.h"
@@ -12,6 +15,9 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
 #include <regex>
@@ -358,6 +364,57 @@ TEST(PassTableName, ALongNameIsCutWithAMarker)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
         EXPECT_EQ(table_name(c.name), c.shown);
+    }
+}
+
+// The progress line goes to its stream (standard error, when that is a terminal) once the
+// search has run for its delay, and is cleared at the end; it changes nothing of the passes.
+TEST_F(PassTable, TheProgressLineIsWrittenPastItsDelayAndClearedAtTheEnd)
+{
+    load_element_file();
+    load_station();
+    std::vector<int> all;
+    for (int n = 1; n <= state().satellites.count; ++n)
+        all.push_back(n);
+    const PassSpan span { SAMPLE_START_S, SAMPLE_START_S + DAY_S, 0.0 };
+    const std::vector<SatellitePass> quiet = find_satellite_passes(all, span);
+    struct Case {
+        const char* why;
+        std::chrono::milliseconds delay;
+        bool shown;
+    };
+    const std::array<Case, 2> cases { {
+        { "past its delay at once", std::chrono::milliseconds(0), true },
+        { "a search shorter than the delay", std::chrono::hours(1), false },
+    } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        char* buffer = nullptr;
+        std::size_t size = 0;
+        std::FILE* stream = open_memstream(&buffer, &size);
+        ASSERT_NE(stream, nullptr);
+        PassSearchOptions options;
+        options.jobs = 4;
+        options.show_progress = true;
+        options.progress_delay = c.delay;
+        options.progress_stream = stream;
+        const std::vector<SatellitePass> passes = find_satellite_passes(all, span, options);
+        std::fclose(stream);
+        const std::string written(buffer, size);
+        std::free(buffer);
+        ASSERT_EQ(passes.size(), quiet.size());
+        for (std::size_t i = 0; i < passes.size(); ++i) {
+            EXPECT_EQ(passes[i].satellite, quiet[i].satellite);
+            EXPECT_EQ(passes[i].pass.aos.time_s, quiet[i].pass.aos.time_s);
+        }
+        if (!c.shown) {
+            EXPECT_EQ(written, "");
+            continue;
+        }
+        EXPECT_EQ(written.rfind("\rtarvik: ", 0), 0U) << written;
+        EXPECT_NE(written.find(" of 12 sets searched"), std::string::npos) << written;
+        EXPECT_TRUE(written.ends_with("\r\x1b[K")) << "cleared at the end";
+        EXPECT_EQ(written.find('\n'), std::string::npos) << "one line, rewritten in place";
     }
 }
 
