@@ -48,11 +48,6 @@ void report_refusal(int satellite, const ElementSet& elements, const PassSearch&
 }
 
 // One satellite's passes and their light: pure, so that satellites can be searched side by side.
-struct SatelliteSearch {
-    PassSearch search;
-    std::vector<PassLight> lights; // one a pass
-};
-
 SatelliteSearch search_satellite(const ElementSet& elements, OrbitModel model,
     const StationTerms& station, const PassSpan& span, double twilight_deg)
 {
@@ -176,24 +171,32 @@ std::optional<int> satellite_named(std::string_view text)
     return std::nullopt;
 }
 
+std::vector<SatelliteSearch> search_element_sets(const std::vector<ElementSet>& sets,
+    OrbitModel model, const StationTerms& station, const PassSpan& span,
+    const PassSearchOptions& options)
+{
+    std::vector<SatelliteSearch> searches(sets.size());
+    std::atomic<std::size_t> done { 0 };
+    const auto search_one = [&](std::size_t k) {
+        searches[k] = search_satellite(sets[k], model, station, span, options.twilight_deg);
+        ++done;
+    };
+    const ProgressLine progress(options, done, sets.size());
+    run_in_parallel(sets.size(), options.jobs, search_one);
+    return searches;
+}
+
 std::vector<SatellitePass> find_satellite_passes(
     const std::vector<int>& satellites, const PassSpan& span, const PassSearchOptions& options)
 {
     SharedState& s = state();
     SatelliteTable& table = s.satellites;
     const StationTerms station = station_terms(s.station);
-    std::vector<SatelliteSearch> searches(satellites.size());
-    std::atomic<std::size_t> done { 0 };
-    const auto search_one = [&](std::size_t k) {
-        const ElementSet& elements = table.elements[static_cast<std::size_t>(satellites[k])];
-        searches[k]
-            = search_satellite(elements, s.orbit_model, station, span, options.twilight_deg);
-        ++done;
-    };
-    {
-        const ProgressLine progress(options, done, satellites.size());
-        run_in_parallel(satellites.size(), options.jobs, search_one);
-    }
+    std::vector<ElementSet> sets;
+    for (const int satellite : satellites)
+        sets.push_back(table.elements[static_cast<std::size_t>(satellite)]);
+    const std::vector<SatelliteSearch> searches
+        = search_element_sets(sets, s.orbit_model, station, span, options);
 
     std::vector<SatellitePass> passes;
     for (std::size_t k = 0; k < satellites.size(); ++k) {

@@ -56,6 +56,19 @@ inline constexpr const char* PASSES_REFUSED_MESSAGE
 // first whose name equals the text, both without surrounding blanks and regardless of case.
 std::optional<int> satellite_named(std::string_view text);
 
+// One element set's passes and their light.
+struct SatelliteSearch {
+    PassSearch search;
+    std::vector<PassLight> lights; // one a pass
+};
+
+// The passes of each element set over the station within the span, in the sets' order: each
+// set's search pure and independent of the others', shared out to options.jobs threads, with
+// the progress line of the options. The results do not depend on the number of threads.
+std::vector<SatelliteSearch> search_element_sets(const std::vector<ElementSet>& sets,
+    OrbitModel model, const StationTerms& station, const PassSpan& span,
+    const PassSearchOptions& options);
+
 // The passes of the satellites (numbers 1..count) within the span with their light, in order of
 // AOS (and of satellite number at the same AOS). Leaves the last satellite selected and current.
 // A satellite the model refuses is reported and has no passes; the reports come in the order of

@@ -1,5 +1,6 @@
 #include "app/pass_search.h"
 #include "app/pass_table.h"
+#include "orbit/element_file.h"
 #include "orbit/propagation.h"
 #include "platform/clock.h"
 #include "state/current_satellite.h"
@@ -16,6 +17,7 @@
 #include <array>
 #include <bit>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -415,6 +417,48 @@ TEST_F(PassTable, TheProgressLineIsWrittenPastItsDelayAndClearedAtTheEnd)
         EXPECT_NE(written.find(" of 12 sets searched"), std::string::npos) << written;
         EXPECT_TRUE(written.ends_with("\r\x1b[K")) << "cleared at the end";
         EXPECT_EQ(written.find('\n'), std::string::npos) << "one line, rewritten in place";
+    }
+}
+
+// Many sets searched on one thread and on fifteen: the same passes, light included, in the
+// sets' order.
+TEST(ElementSetSearch, ManySetsGiveTheSameResultsOnAnyNumberOfThreads)
+{
+    const std::vector<ElementSet> sample
+        = parse_element_file(file_bytes(SAMPLE_DATA_DIR + "tarv.dat"));
+    ASSERT_FALSE(sample.empty());
+    std::vector<ElementSet> sets;
+    for (int k = 0; k < 300; ++k) {
+        ElementSet s = sample[static_cast<std::size_t>(k) % sample.size()];
+        s.raan = std::fmod(s.raan + 7.3 * k, 360.0);
+        s.mean_anomaly = std::fmod(s.mean_anomaly + 13.1 * k, 360.0);
+        sets.push_back(s);
+    }
+    const StationTerms station = station_terms(GroundStation {});
+    const PassSpan span { SAMPLE_START_S, SAMPLE_START_S + DAY_S / 2, 0.0 };
+    PassSearchOptions one;
+    PassSearchOptions many;
+    many.jobs = 15;
+    for (const OrbitModel model : { OrbitModel::KEPLER, OrbitModel::SGP4 }) {
+        const auto a = search_element_sets(sets, model, station, span, one);
+        const auto b = search_element_sets(sets, model, station, span, many);
+        ASSERT_EQ(a.size(), sets.size());
+        ASSERT_EQ(b.size(), sets.size());
+        std::size_t passes = 0;
+        for (std::size_t k = 0; k < sets.size(); ++k) {
+            ASSERT_EQ(a[k].search.passes.size(), b[k].search.passes.size()) << k;
+            ASSERT_EQ(a[k].lights.size(), a[k].search.passes.size());
+            for (std::size_t p = 0; p < a[k].search.passes.size(); ++p) {
+                EXPECT_EQ(a[k].search.passes[p].aos.time_s, b[k].search.passes[p].aos.time_s);
+                EXPECT_EQ(a[k].search.passes[p].los.time_s, b[k].search.passes[p].los.time_s);
+                EXPECT_EQ(bits(a[k].search.passes[p].max.angles.elevation),
+                    bits(b[k].search.passes[p].max.angles.elevation));
+                EXPECT_EQ(a[k].lights[p].sunlit_s, b[k].lights[p].sunlit_s);
+                EXPECT_EQ(a[k].lights[p].visibility, b[k].lights[p].visibility);
+            }
+            passes += a[k].search.passes.size();
+        }
+        EXPECT_GT(passes, 300U);
     }
 }
 
