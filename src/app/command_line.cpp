@@ -42,7 +42,14 @@ constexpr const char* PASS_TABLE_OPTIONS_HELP
       "    --min-elevation DEG  above DEG degrees only (default 0)\n"
       "    --satellite N|NAME   that satellite only\n"
       "    --csv                as CSV\n"
-      "    --sky-plots DIR      a sky plot of each pass, PNG files in DIR\n";
+      "    --sky-plots DIR      a sky plot of each pass, PNG files in DIR\n"
+      "    --twilight DEG       the sky counts as dark with the Sun at or below DEG degrees\n"
+      "                         at the station (default -6)\n"
+      "    --visible-only       only the passes with the satellite sunlit in a dark sky\n"
+      "    --sort aos|max-elevation|satellite\n"
+      "                         the order of the passes (default aos)\n"
+      "    --top N              the first N passes only\n"
+      "    --jobs N             search on N threads (default: every core)\n";
 constexpr const char* END_OPTIONS_HELP = "  -h, --help         this list\n"
                                          "  --version          the program's version\n";
 constexpr const char* KEYS_HELP
@@ -93,6 +100,39 @@ bool parse_pass_table_option(
     } else if (arg == "--csv") {
         no_value();
         options.csv = true;
+    } else if (arg == "--twilight") {
+        const std::string text = value();
+        const auto degrees = platform::parse_number<double>(text);
+        if (!degrees || !(*degrees >= LOWEST_ELEVATION_DEG && *degrees <= HIGHEST_ELEVATION_DEG))
+            platform::usage_error("--twilight needs degrees from -90 to 90, not \"" + text + "\"");
+        options.twilight_deg = degrees;
+    } else if (arg == "--jobs") {
+        const std::string text = value();
+        const auto jobs = platform::parse_number<long>(text);
+        if (!jobs || *jobs < 1 || *jobs > MOST_PASS_JOBS)
+            platform::usage_error(
+                "--jobs needs a whole number of threads from 1 to 1024, not \"" + text + "\"");
+        options.jobs = static_cast<unsigned>(*jobs);
+    } else if (arg == "--sort") {
+        const std::string text = value();
+        if (text == "aos")
+            options.order = PassOrder::AOS;
+        else if (text == "max-elevation")
+            options.order = PassOrder::MAX_ELEVATION;
+        else if (text == "satellite")
+            options.order = PassOrder::SATELLITE;
+        else
+            platform::usage_error(
+                "--sort needs aos, max-elevation or satellite, not \"" + text + "\"");
+    } else if (arg == "--top") {
+        const std::string text = value();
+        const auto top = platform::parse_number<long>(text);
+        if (!top || *top < 1)
+            platform::usage_error("--top needs a whole number of 1 or more, not \"" + text + "\"");
+        options.top = top;
+    } else if (arg == "--visible-only") {
+        no_value();
+        options.visible_only = true;
     } else if (arg == "--sky-plots") {
         const std::string text = value();
         if (text.empty())
@@ -135,6 +175,11 @@ void check_pass_table_options(const ProgramOptions& options)
         { pass.min_elevation_deg.has_value(), "--min-elevation" },
         { pass.satellite.has_value(), "--satellite" },
         { pass.csv, "--csv" },
+        { pass.twilight_deg.has_value(), "--twilight" },
+        { pass.visible_only, "--visible-only" },
+        { pass.jobs.has_value(), "--jobs" },
+        { pass.order.has_value(), "--sort" },
+        { pass.top.has_value(), "--top" },
     };
     for (const auto& [is_given, name] : given)
         if (is_given)

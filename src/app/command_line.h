@@ -5,6 +5,7 @@
 #include "orbit/propagation.h"
 #include "platform/machine.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -12,6 +13,14 @@
 inline constexpr double LONGEST_PASS_SPAN_HOURS = 366.0 * 24.0;
 inline constexpr double LOWEST_ELEVATION_DEG = -90.0;
 inline constexpr double HIGHEST_ELEVATION_DEG = 90.0;
+// The order of the pass table's rows.
+enum class PassOrder : std::int8_t {
+    AOS, // by AOS, then satellite number
+    MAX_ELEVATION, // highest maximum first, then by AOS and satellite number
+    SATELLITE, // by satellite number, then AOS
+};
+// More threads than this is taken for a mistake.
+inline constexpr long MOST_PASS_JOBS = 1024;
 struct PassTableOptions {
     bool passes = false; // --passes
     std::optional<double> hours; // --hours H, above 0 and at most LONGEST_PASS_SPAN_HOURS
@@ -19,6 +28,11 @@ struct PassTableOptions {
     std::optional<std::string> satellite; // --satellite N|NAME, as written
     bool csv = false; // --csv
     std::optional<std::string> sky_plots_dir; // --sky-plots DIR
+    std::optional<double> twilight_deg; // --twilight DEG, -90 to 90
+    bool visible_only = false; // --visible-only
+    std::optional<unsigned> jobs; // --jobs N, 1 to MOST_PASS_JOBS; the machine's cores by default
+    std::optional<PassOrder> order; // --sort aos|max-elevation|satellite
+    std::optional<long> top; // --top N, 1 or more: the first N rows after sorting
 };
 
 struct ProgramOptions {

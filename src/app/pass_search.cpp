@@ -3,16 +3,22 @@
 #include "app/time_text.h"
 #include "orbit/propagation.h"
 #include "platform/clock.h"
+#include "platform/console.h"
 #include "platform/plain_text.h"
 #include "platform/terminal_text.h"
 #include "state/current_satellite.h"
 #include "state/shared_state.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <charconv>
+#include <cmath>
+#include <condition_variable>
 #include <cstdio>
+#include <mutex>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -41,6 +47,115 @@ void report_refusal(int satellite, const ElementSet& elements, const PassSearch&
     std::fflush(stderr);
 }
 
+// One satellite's passes and their light: pure, so that satellites can be searched side by side.
+SatelliteSearch search_satellite(const ElementSet& elements, OrbitModel model,
+    const StationTerms& station, const PassSpan& span, double twilight_deg)
+{
+    SatelliteSearch found;
+    const OrbitTerms terms = orbit_terms(elements, model);
+    found.search = find_passes(elements, terms, station, span);
+    for (const Pass& pass : found.search.passes)
+        found.lights.push_back(pass_light(elements, terms, station, pass, twilight_deg));
+    return found;
+}
+
+// The progress line while `done` counts up to `total`: written from its own thread, which
+// sleeps between rewrites, once the delay has passed; cleared when the search ends.
+class ProgressLine {
+public:
+    ProgressLine(
+        const PassSearchOptions& options, const std::atomic<std::size_t>& done, std::size_t total)
+        : options_(options)
+        , done_(done)
+        , total_(total)
+    {
+        if (options.show_progress)
+            thread_ = std::thread([this] { run(); });
+    }
+    ProgressLine(const ProgressLine&) = delete;
+    ProgressLine& operator=(const ProgressLine&) = delete;
+    ~ProgressLine()
+    {
+        if (!thread_.joinable())
+            return;
+        {
+            const std::lock_guard lock(mutex_);
+            finished_ = true;
+        }
+        woken_.notify_one();
+        thread_.join();
+    }
+
+private:
+    void run()
+    {
+        using Clock = std::chrono::steady_clock;
+        const Clock::time_point start = Clock::now();
+        bool shown = false;
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            const auto elapsed = Clock::now() - start;
+            if (elapsed >= options_.progress_delay) {
+                write(std::chrono::duration<double>(elapsed).count());
+                shown = true;
+            }
+            if (finished_)
+                break;
+            woken_.wait_for(lock, PASS_PROGRESS_EVERY, [this] { return finished_; });
+        }
+        if (shown) {
+            std::fputs(LINE_START, options_.progress_stream);
+            std::fputs(CLEAR_TO_LINE_END, options_.progress_stream);
+            std::fflush(options_.progress_stream);
+        }
+    }
+
+    void write(double elapsed_s) const
+    {
+        const std::size_t done = done_.load();
+        std::string line = LINE_START;
+        line += platform::formatted_text(PASS_PROGRESS_MESSAGE, done, total_);
+        if (done > 0)
+            line += platform::formatted_text(PASS_PROGRESS_LEFT_MESSAGE,
+                std::llround(
+                    elapsed_s * static_cast<double>(total_ - done) / static_cast<double>(done)));
+        line += CLEAR_TO_LINE_END;
+        std::fputs(line.c_str(), options_.progress_stream);
+        std::fflush(options_.progress_stream);
+    }
+
+    const PassSearchOptions& options_;
+    const std::atomic<std::size_t>& done_;
+    const std::size_t total_;
+    std::mutex mutex_;
+    std::condition_variable woken_;
+    bool finished_ = false;
+    std::thread thread_;
+};
+
+// work(0) .. work(count - 1), each once, shared out to up to `jobs` threads that take the next
+// index from one counter.
+template <typename Work> void run_in_parallel(std::size_t count, unsigned jobs, const Work& work)
+{
+    const std::size_t threads = std::min<std::size_t>(std::max(jobs, 1U), count);
+    if (threads <= 1) {
+        for (std::size_t k = 0; k < count; ++k)
+            work(k);
+        return;
+    }
+    std::atomic<std::size_t> next { 0 };
+    const auto worker = [&] {
+        for (std::size_t k = next++; k < count; k = next++)
+            work(k);
+    };
+    std::vector<std::thread> pool;
+    for (std::size_t t = 1; t < threads; ++t)
+        pool.emplace_back(worker);
+    worker();
+    for (std::thread& thread : pool)
+        thread.join();
+}
+
 } // namespace
 
 std::optional<int> satellite_named(std::string_view text)
@@ -56,27 +171,50 @@ std::optional<int> satellite_named(std::string_view text)
     return std::nullopt;
 }
 
+std::vector<SatelliteSearch> search_element_sets(const std::vector<ElementSet>& sets,
+    OrbitModel model, const StationTerms& station, const PassSpan& span,
+    const PassSearchOptions& options)
+{
+    std::vector<SatelliteSearch> searches(sets.size());
+    std::atomic<std::size_t> done { 0 };
+    const auto search_one = [&](std::size_t k) {
+        searches[k] = search_satellite(sets[k], model, station, span, options.twilight_deg);
+        ++done;
+    };
+    const ProgressLine progress(options, done, sets.size());
+    run_in_parallel(sets.size(), options.jobs, search_one);
+    return searches;
+}
+
 std::vector<SatellitePass> find_satellite_passes(
-    const std::vector<int>& satellites, const PassSpan& span)
+    const std::vector<int>& satellites, const PassSpan& span, const PassSearchOptions& options)
 {
     SharedState& s = state();
     SatelliteTable& table = s.satellites;
     const StationTerms station = station_terms(s.station);
+    std::vector<ElementSet> sets;
+    for (const int satellite : satellites)
+        sets.push_back(table.elements[static_cast<std::size_t>(satellite)]);
+    const std::vector<SatelliteSearch> searches
+        = search_element_sets(sets, s.orbit_model, station, span, options);
+
     std::vector<SatellitePass> passes;
-    for (const int satellite : satellites) {
-        const auto number = static_cast<std::int16_t>(satellite);
-        table.selected = number;
-        table.current = number;
-        load_current_elements(satellite);
-        const ElementSet& elements = current_elements();
-        const PassSearch search
-            = find_passes(elements, orbit_terms(elements, s.orbit_model), station, span);
-        if (search.status != PROPAGATION_DONE) {
-            report_refusal(satellite, elements, search);
+    for (std::size_t k = 0; k < satellites.size(); ++k) {
+        const int satellite = satellites[k];
+        const SatelliteSearch& found = searches[k];
+        if (found.search.status != PROPAGATION_DONE) {
+            report_refusal(
+                satellite, table.elements[static_cast<std::size_t>(satellite)], found.search);
             continue;
         }
-        for (const Pass& pass : search.passes)
-            passes.push_back({ satellite, pass });
+        for (std::size_t p = 0; p < found.search.passes.size(); ++p)
+            passes.push_back({ satellite, found.search.passes[p], found.lights[p] });
+    }
+    if (!satellites.empty()) {
+        const auto last = static_cast<std::int16_t>(satellites.back());
+        table.selected = last;
+        table.current = last;
+        load_current_elements(satellites.back());
     }
     std::sort(passes.begin(), passes.end(), [](const SatellitePass& a, const SatellitePass& b) {
         return a.pass.aos.time_s != b.pass.aos.time_s ? a.pass.aos.time_s < b.pass.aos.time_s

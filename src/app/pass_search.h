@@ -6,6 +6,8 @@
 
 #include "orbit/pass_search.h"
 
+#include <chrono>
+#include <cstdio>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -13,7 +15,30 @@
 struct SatellitePass {
     int satellite = 0; // 1..count of the satellite table
     Pass pass;
+    PassLight light;
 };
+
+// How the passes are searched: the Sun's elevation at the station below which the sky counts
+// as dark, and how many threads share the satellites (each satellite's search is independent
+// and its results do not depend on the count).
+struct PassSearchOptions {
+    double twilight_deg = DEFAULT_TWILIGHT_DEG;
+    unsigned jobs = 1;
+    // A progress line on the stream (a terminal), once the search has run for the delay:
+    // PASS_PROGRESS_MESSAGE rewritten in place, and cleared at the end.
+    bool show_progress = false;
+    std::chrono::milliseconds progress_delay { 1000 };
+    std::FILE* progress_stream = stderr;
+};
+// The sets searched, of how many, and about how many seconds are left; without the last part
+// until a set is done.
+inline constexpr const char* PASS_PROGRESS_MESSAGE = "tarvik: %zu of %zu sets searched";
+inline constexpr const char* PASS_PROGRESS_LEFT_MESSAGE = ", about %lld s left";
+// Back to the line's start; with CLEAR_TO_LINE_END, the line erased.
+inline constexpr const char* LINE_START = "\r";
+inline constexpr const char* CLEAR_TO_LINE_END = "\x1b[K";
+// How often the line is rewritten.
+inline constexpr std::chrono::milliseconds PASS_PROGRESS_EVERY { 250 };
 
 // Written on standard error for a satellite the model refuses: its number, its
 // name, the instant (ISO 8601), and for an instant before the epoch's year that year.
@@ -31,8 +56,22 @@ inline constexpr const char* PASSES_REFUSED_MESSAGE
 // first whose name equals the text, both without surrounding blanks and regardless of case.
 std::optional<int> satellite_named(std::string_view text);
 
-// The passes of the satellites (numbers 1..count) within the span, in order of AOS (and of
-// satellite number at the same AOS). Leaves the last satellite selected and current. A
-// satellite the model refuses is reported and has no passes.
-std::vector<SatellitePass> find_satellite_passes(
-    const std::vector<int>& satellites, const PassSpan& span);
+// One element set's passes and their light.
+struct SatelliteSearch {
+    PassSearch search;
+    std::vector<PassLight> lights; // one a pass
+};
+
+// The passes of each element set over the station within the span, in the sets' order: each
+// set's search pure and independent of the others', shared out to options.jobs threads, with
+// the progress line of the options. The results do not depend on the number of threads.
+std::vector<SatelliteSearch> search_element_sets(const std::vector<ElementSet>& sets,
+    OrbitModel model, const StationTerms& station, const PassSpan& span,
+    const PassSearchOptions& options);
+
+// The passes of the satellites (numbers 1..count) within the span with their light, in order of
+// AOS (and of satellite number at the same AOS). Leaves the last satellite selected and current.
+// A satellite the model refuses is reported and has no passes; the reports come in the order of
+// the satellites whatever the number of jobs.
+std::vector<SatellitePass> find_satellite_passes(const std::vector<int>& satellites,
+    const PassSpan& span, const PassSearchOptions& options = {});

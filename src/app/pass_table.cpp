@@ -13,10 +13,12 @@
 #include "state/shared_state.h"
 #include "state/station_loading.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <iostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -25,9 +27,7 @@ constexpr double SECONDS_PER_HOUR = 3600.0;
 constexpr std::int64_t SECONDS_PER_MINUTE = 60;
 constexpr std::int64_t MINUTES_PER_HOUR = 60;
 constexpr int ANGLE_DECIMALS = 1;
-constexpr int ORBIT_DECIMALS = 0;
-constexpr int FREQUENCY_DECIMALS = 2; // as the data panel shows it
-constexpr std::string_view COLUMN_GAP = "  ";
+constexpr std::string_view COLUMN_GAP = " ";
 
 const ElementSet& elements_of(int satellite)
 {
@@ -47,11 +47,24 @@ std::string flags_of(const Pass& pass)
     return flags;
 }
 
+// The table's flags: FROM_START_CELL and TO_END_CELL, side by side.
+std::string table_flags_of(const Pass& pass)
+{
+    std::string flags;
+    if (pass.from_start)
+        flags += FROM_START_CELL;
+    if (pass.to_end)
+        flags += TO_END_CELL;
+    return flags;
+}
+
 std::string csv_row(const SatellitePass& entry)
 {
     const Pass& pass = entry.pass;
     const ElementSet& elements = elements_of(entry.satellite);
     std::string row = std::to_string(entry.satellite);
+    row += ',';
+    append_csv_text(row, platform::terminal_name(elements.catalogue));
     row += ',';
     append_csv_text(row, platform::terminal_name(elements.name));
     const auto instant = [&row](const PassPoint& point) {
@@ -75,6 +88,10 @@ std::string csv_row(const SatellitePass& entry)
     number(elements.frequency);
     row += ',';
     row += flags_of(pass);
+    row += ',';
+    row += std::to_string(entry.light.sunlit_s);
+    row += ',';
+    row += visibility_text(entry.light.visibility);
     return row;
 }
 
@@ -93,16 +110,33 @@ std::string duration_text(std::int64_t seconds)
         static_cast<long long>(seconds % SECONDS_PER_MINUTE));
 }
 
+// The visibility in the table's short column.
+std::string_view visibility_column_text(Visibility visibility)
+{
+    switch (visibility) {
+    case Visibility::VISIBLE:
+        return VISIBLE_CELL;
+    case Visibility::DAYLIGHT:
+        return DAYLIGHT_CELL;
+    case Visibility::ECLIPSED:
+        break;
+    }
+    return ECLIPSED_CELL;
+}
+
 enum class Align { LEFT, RIGHT };
 struct Column {
     std::string_view heading;
     Align align;
 };
+// The table fits a 132-column terminal: one blank between columns, the orbit number and the
+// frequency left to the CSV, names cut to NAME_COLUMN_CHARS.
 constexpr std::size_t COLUMN_COUNT = 14;
 using Cells = std::array<std::string, COLUMN_COUNT>;
 //                                                 heading       align
 constexpr std::array<Column, COLUMN_COUNT> COLUMNS { {
     { "Sat", Align::RIGHT },
+    { "Cat", Align::RIGHT },
     { "Name", Align::LEFT },
     { "AOS UTC", Align::LEFT },
     { "AOS local", Align::LEFT },
@@ -113,8 +147,7 @@ constexpr std::array<Column, COLUMN_COUNT> COLUMNS { {
     { "LOS UTC", Align::LEFT },
     { "LOS az", Align::RIGHT },
     { "Duration", Align::RIGHT },
-    { "Orbit", Align::RIGHT },
-    { "Frequency", Align::RIGHT },
+    { "Vis", Align::LEFT },
     { "Flags", Align::LEFT },
 } };
 
@@ -124,7 +157,8 @@ Cells table_cells(const SatellitePass& entry)
     const ElementSet& elements = elements_of(entry.satellite);
     return {
         std::to_string(entry.satellite),
-        platform::terminal_name(elements.name),
+        platform::terminal_name(elements.catalogue),
+        platform::terminal_name(table_name(elements.name)),
         date_time_text(platform::gmtime(pass.aos.time_s)),
         date_time_text(platform::localtime(pass.aos.time_s)),
         fixed(pass.aos.angles.azimuth, ANGLE_DECIMALS),
@@ -134,9 +168,8 @@ Cells table_cells(const SatellitePass& entry)
         time_of_day_after(pass.los.time_s, pass.aos.time_s),
         fixed(pass.los.angles.azimuth, ANGLE_DECIMALS),
         duration_text(pass.los.time_s - pass.aos.time_s),
-        fixed(pass.aos.angles.orbit_number, ORBIT_DECIMALS),
-        fixed(elements.frequency, FREQUENCY_DECIMALS),
-        flags_of(pass),
+        std::string(visibility_column_text(entry.light.visibility)),
+        table_flags_of(pass),
     };
 }
 
@@ -188,7 +221,35 @@ std::vector<int> satellites_asked_for(const PassTableOptions& options)
     return all;
 }
 
+// The passes come in order of AOS and satellite number; the other orders keep it among equals.
+void put_in_order(std::vector<SatellitePass>& passes, PassOrder order)
+{
+    if (order == PassOrder::MAX_ELEVATION)
+        std::stable_sort(
+            passes.begin(), passes.end(), [](const SatellitePass& a, const SatellitePass& b) {
+                return a.pass.max.angles.elevation > b.pass.max.angles.elevation;
+            });
+    else if (order == PassOrder::SATELLITE)
+        std::stable_sort(
+            passes.begin(), passes.end(), [](const SatellitePass& a, const SatellitePass& b) {
+                return a.satellite < b.satellite;
+            });
+}
+
 } // namespace
+
+std::string table_name(std::string_view name)
+{
+    if (name.size() <= NAME_COLUMN_CHARS)
+        return std::string(name);
+    return std::string(name.substr(0, NAME_COLUMN_CHARS - CUT_NAME_MARKER.size()))
+        + std::string(CUT_NAME_MARKER);
+}
+
+unsigned default_pass_jobs()
+{
+    return std::max(1U, std::thread::hardware_concurrency());
+}
 
 int run_pass_table(const CommandLine& command_line)
 {
@@ -208,7 +269,17 @@ int run_pass_table(const CommandLine& command_line, std::ostream& out)
     const double hours = options.hours.value_or(DEFAULT_PASS_HOURS);
     const PassSpan span { start, start + std::llround(hours * SECONDS_PER_HOUR),
         options.min_elevation_deg.value_or(DEFAULT_PASS_MIN_ELEVATION_DEG) };
-    const std::vector<SatellitePass> passes = find_satellite_passes(satellites, span);
+    PassSearchOptions search;
+    search.twilight_deg = options.twilight_deg.value_or(DEFAULT_TWILIGHT_DEG);
+    search.jobs = options.jobs.value_or(default_pass_jobs());
+    search.show_progress = platform::standard_error_is_terminal();
+    std::vector<SatellitePass> passes = find_satellite_passes(satellites, span, search);
+    if (options.visible_only)
+        std::erase_if(passes,
+            [](const SatellitePass& p) { return p.light.visibility != Visibility::VISIBLE; });
+    put_in_order(passes, options.order.value_or(PassOrder::AOS));
+    if (options.top && passes.size() > static_cast<std::size_t>(*options.top))
+        passes.resize(static_cast<std::size_t>(*options.top));
 
     if (options.csv) {
         out << PASSES_CSV_HEADER << '\n';

@@ -5,17 +5,31 @@
 
 #include "app/command_line.h"
 
+#include <cstddef>
 #include <ostream>
+#include <string>
 #include <string_view>
 
 inline constexpr std::string_view PASSES_CSV_HEADER
-    = "number,name,aos_utc,aos_azimuth_deg,max_utc,max_elevation_deg,max_azimuth_deg,los_utc,"
-      "los_azimuth_deg,duration_s,orbit,frequency,flags";
+    = "number,catalogue,name,aos_utc,aos_azimuth_deg,max_utc,max_elevation_deg,max_azimuth_deg,los_"
+      "utc,"
+      "los_azimuth_deg,duration_s,orbit,frequency,flags,sunlit_s,visibility";
 inline constexpr double DEFAULT_PASS_HOURS = 24.0;
 inline constexpr double DEFAULT_PASS_MIN_ELEVATION_DEG = 0.0;
 // The flags of a pass under way at the span's start or end; both are joined by '+'.
 inline constexpr std::string_view FROM_START_FLAG = "from-start";
 inline constexpr std::string_view TO_END_FLAG = "to-end";
+// The table's short visibility column; the CSV spells the words out.
+inline constexpr std::string_view VISIBLE_CELL = "vis";
+inline constexpr std::string_view DAYLIGHT_CELL = "day";
+inline constexpr std::string_view ECLIPSED_CELL = "ecl";
+// The table's flags of a pass under way at the span's start or end, side by side.
+inline constexpr std::string_view FROM_START_CELL = "<";
+inline constexpr std::string_view TO_END_CELL = ">";
+// The table shows a name of more than NAME_COLUMN_CHARS characters cut, ending in the marker;
+// the CSV keeps it whole.
+inline constexpr std::size_t NAME_COLUMN_CHARS = 12;
+inline constexpr std::string_view CUT_NAME_MARKER = "~";
 // --satellite names no satellite of the element file (a usage error, status 64).
 inline constexpr std::string_view UNKNOWN_SATELLITE_MESSAGE = "--satellite: no satellite ";
 
@@ -29,4 +43,9 @@ inline constexpr std::string_view UNKNOWN_SATELLITE_MESSAGE = "--satellite: no s
 // a pass in that directory (created when missing). Returns the exit status; a missing element
 // file ends the program (status 2) as at start-up, an unknown --satellite with status 64.
 int run_pass_table(const CommandLine& command_line);
+
+// The name as the table shows it.
+std::string table_name(std::string_view name);
+// The threads of a pass search without --jobs: one a core.
+unsigned default_pass_jobs();
 int run_pass_table(const CommandLine& command_line, std::ostream& out);

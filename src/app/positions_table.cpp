@@ -3,6 +3,7 @@
 #include "app/csv_fields.h"
 #include "app/time_text.h"
 #include "orbit/propagation.h"
+#include "orbit/sun.h"
 #include "platform/clock.h"
 #include "platform/terminal_text.h"
 #include "state/current_satellite.h"
@@ -67,6 +68,13 @@ std::string row_of(int satellite, const Fix& fix)
     } else {
         row += ',';
     }
+    // The Sun at the station, and the satellite in sunlight (1) or in the Earth's shadow (0).
+    const SunDirection sun = sun_direction_earth_fixed(static_cast<double>(s.time_base.now));
+    row += ',';
+    append_csv_double(row, sun_elevation_deg(station_terms(s.station), sun));
+    row += ',';
+    if (status == PROPAGATION_DONE)
+        row += is_sunlit(earth_fixed_position_km(look), sun) ? '1' : '0';
     return row;
 }
 

@@ -9,7 +9,8 @@
 
 inline constexpr std::string_view POSITIONS_HEADER
     = "utc,number,name,status,latitude_deg,longitude_deg,azimuth_deg,elevation_deg,range_km,"
-      "altitude_km,orbit,frequency,epoch_age_days,range_rate_km_s,doppler_hz";
+      "altitude_km,orbit,frequency,epoch_age_days,range_rate_km_s,doppler_hz,sun_elevation_deg,"
+      "sunlit";
 // Interval between instants when --count asks for several and --every is not given.
 inline constexpr double DEFAULT_POSITIONS_EVERY_S = 60.0;
 
@@ -21,8 +22,8 @@ inline constexpr double DEFAULT_POSITIONS_EVERY_S = 60.0;
 // longitude, azimuth, elevation, range, altitude, orbit number, and the frequency; every number
 // in its shortest form that reads back to the same double; then the days since the element set's
 // epoch, the range rate (the line-of-sight part of the model's Earth-fixed velocity relative to
-// the station, km/s, positive receding) and the Doppler shift of the frequency in MHz (-range rate / c x frequency, in Hz).
-// Returns the exit status. A missing
-// element file ends the program (status 2) as at start-up.
+// the station, km/s, positive receding) and the Doppler shift of the frequency in MHz (-range rate
+// / c x frequency, in Hz). Returns the exit status. A missing element file ends the program (status
+// 2) as at start-up.
 int run_positions_table(const CommandLine& command_line);
 int run_positions_table(const CommandLine& command_line, std::ostream& out);

@@ -18,6 +18,7 @@ struct Column {
 };
 
 // Element line 1 (the second line of a record).
+constexpr Column CATALOGUE_COLUMNS { 3, 5 };
 constexpr Column EPOCH_YEAR_COLUMNS { 19, 2 };
 constexpr Column EPOCH_DAY_COLUMNS { 21, 12 };
 // B*: a sign, five digits after an implied decimal point, and a signed power of ten.
@@ -104,6 +105,8 @@ ElementSet element_set_of(const std::string& name_line, const std::string& line_
         std::strtol(cut(line_1, EPOCH_YEAR_COLUMNS).c_str(), nullptr, 10));
     set.epoch_day = real_value(cut(line_1, EPOCH_DAY_COLUMNS));
     set.bstar = bstar_value(cut(line_1, BSTAR_COLUMNS));
+    set.catalogue = cut(line_1, CATALOGUE_COLUMNS);
+    std::erase(set.catalogue, ' ');
     set.inclination = real_value(cut(line_2, INCLINATION_COLUMNS));
     set.raan = real_value(cut(line_2, RAAN_COLUMNS));
     std::string eccentricity_text(ECCENTRICITY_PREFIX);

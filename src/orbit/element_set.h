@@ -17,4 +17,7 @@ struct ElementSet {
     std::int32_t revolution = 0; // revolution number at epoch
     double frequency = 0.0; // as written; shown with two decimals
     double bstar = 0.0; // SGP4's drag term, per Earth radius; read only by SGP4
+    // The catalogue number as line 1 writes it (digits, or the Alpha-5 form), without blanks;
+    // shown only.
+    std::string catalogue;
 };

@@ -1,6 +1,7 @@
 #include "orbit/pass_search.h"
 
 #include "orbit/sidereal_time.h"
+#include "orbit/sun.h"
 #include "platform/clock.h"
 
 #include <algorithm>
@@ -242,4 +243,83 @@ PassSearch find_passes(const ElementSet& elements, const OrbitTerms& terms,
     const StationTerms& station, const PassSpan& span)
 {
     return PassFinder(elements, terms, station, span).run();
+}
+
+namespace {
+
+struct SecondLight {
+    bool sunlit = false;
+    bool dark = false; // the Sun at or below the twilight elevation at the station
+    bool operator==(const SecondLight&) const = default;
+};
+
+SecondLight light_at(const ElementSet& elements, const OrbitTerms& terms,
+    const StationTerms& station, std::int64_t time_s, double twilight_deg)
+{
+    const SunDirection sun = sun_direction_earth_fixed(static_cast<double>(time_s));
+    const Propagation p = propagate_at(elements, terms, station, time_s);
+    SecondLight light;
+    light.sunlit
+        = p.status == PROPAGATION_DONE && is_sunlit(earth_fixed_position_km(p.angles), sun);
+    light.dark = sun_elevation_deg(station, sun) <= twilight_deg;
+    return light;
+}
+
+} // namespace
+
+PassLight pass_light(const ElementSet& elements, const OrbitTerms& terms,
+    const StationTerms& station, const Pass& pass, double twilight_deg)
+{
+    const auto at = [&](std::int64_t time_s) {
+        return light_at(elements, terms, station, time_s, twilight_deg);
+    };
+    PassLight result;
+    bool visible = false;
+    bool always_day = true;
+    // The seconds [from, from + seconds) all in this light.
+    const auto credit = [&](const SecondLight& light, std::int64_t seconds) {
+        if (light.sunlit)
+            result.sunlit_s += seconds;
+        visible = visible || (light.sunlit && light.dark);
+        always_day = always_day && !light.dark;
+    };
+    std::int64_t t = pass.aos.time_s;
+    SecondLight light = at(t);
+    while (t < pass.los.time_s) {
+        const std::int64_t next = std::min(t + PASS_LIGHT_STEP_S, pass.los.time_s);
+        if (at(next) == light) {
+            credit(light, next - t);
+            t = next;
+            continue;
+        }
+        // The first second after t in another light.
+        std::int64_t same = t;
+        std::int64_t other = next;
+        while (other - same > 1) {
+            const std::int64_t middle = same + (other - same) / 2;
+            (at(middle) == light ? same : other) = middle;
+        }
+        credit(light, other - t);
+        t = other;
+        light = at(t);
+    }
+    // LOS counts for the visibility; the sunlit seconds, like the duration, end there.
+    credit(light, 0);
+    result.visibility = visible ? Visibility::VISIBLE
+        : always_day            ? Visibility::DAYLIGHT
+                                : Visibility::ECLIPSED;
+    return result;
+}
+
+const char* visibility_text(Visibility visibility)
+{
+    switch (visibility) {
+    case Visibility::VISIBLE:
+        return "visible";
+    case Visibility::DAYLIGHT:
+        return "daylight";
+    case Visibility::ECLIPSED:
+        break;
+    }
+    return "eclipsed";
 }

@@ -76,3 +76,28 @@ ElevationRateBound elevation_rate_bound(const OrbitTerms& terms, const StationTe
 // threshold, from either side (0 when it might at once).
 double seconds_clear_of_threshold(
     const ElevationRateBound& bound, const LookAngles& now, double threshold_deg);
+
+// Whether a pass can be seen. VISIBLE: some second of it has the satellite sunlit while the Sun
+// stands at or below the twilight elevation at the station. DAYLIGHT: otherwise, when the Sun
+// stands above the twilight elevation at every second of it. ECLIPSED: the rest.
+enum class Visibility : std::int8_t { VISIBLE, DAYLIGHT, ECLIPSED };
+inline constexpr double DEFAULT_TWILIGHT_DEG = -6.0; // civil twilight's end
+// The satellite's light and the station's sky are read this far apart through a pass and every
+// change between two readings is bisected to the second; a sunlit or dark stretch shorter than
+// this between two readings of the other state could go unseen.
+inline constexpr std::int64_t PASS_LIGHT_STEP_S = 10;
+
+struct PassLight {
+    // The seconds from AOS to LOS in sunlight, each second from its start to the next: all of
+    // the pass's duration when it is sunlit throughout.
+    std::int64_t sunlit_s = 0;
+    Visibility visibility = Visibility::ECLIPSED;
+};
+
+// The light of every second of the pass, AOS and LOS included, by the cylindrical shadow and the Sun's elevation at
+// the station. A second the model refuses counts as in shadow.
+PassLight pass_light(const ElementSet& elements, const OrbitTerms& terms,
+    const StationTerms& station, const Pass& pass, double twilight_deg);
+
+// "visible", "daylight" or "eclipsed".
+const char* visibility_text(Visibility visibility);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <unistd.h>
 
 namespace platform {
 
@@ -104,6 +105,11 @@ std::size_t terminal_width(std::string_view utf8)
         if ((static_cast<unsigned char>(c) & CONTINUATION_MASK) != CONTINUATION)
             ++characters;
     return characters;
+}
+
+bool standard_error_is_terminal()
+{
+    return isatty(STDERR_FILENO) == 1;
 }
 
 } // namespace platform

@@ -28,4 +28,7 @@ std::string without_controls(std::string_view name);
 // The characters of UTF-8 text, as a terminal lines them up: its bytes that begin a character.
 std::size_t terminal_width(std::string_view utf8);
 
+// True when standard error is a terminal (not a file or a pipe).
+bool standard_error_is_terminal();
+
 } // namespace platform

@@ -1,8 +1,12 @@
+#include "app/pass_search.h"
 #include "app/pass_table.h"
+#include "orbit/element_file.h"
 #include "orbit/propagation.h"
 #include "platform/clock.h"
 #include "state/current_satellite.h"
+#include "state/element_loading.h"
 #include "state/shared_state.h"
+#include "state/station_loading.h"
 #include "state/time_base.h"
 #include "support/csv_text.h"
 #include "support/file_bytes.h"
@@ -12,8 +16,13 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -25,7 +34,7 @@ namespace {
 constexpr std::int64_t SAMPLE_START_S = 1516492800;
 constexpr std::int64_t DAY_S = 86400;
 constexpr std::int64_t HOUR_S = 3600;
-constexpr std::size_t CSV_FIELDS = 13;
+constexpr std::size_t CSV_FIELDS = 16;
 constexpr int SAMPLE_SATELLITES = 12;
 constexpr int GOES_16 = 11; // their numbers in the shipped element file
 constexpr int MOLNIYA = 10;
@@ -33,6 +42,7 @@ constexpr int MOLNIYA = 10;
 // The fields of a CSV row of the pass table.
 enum Field : std::size_t {
     NUMBER,
+    CATALOGUE,
     NAME,
     AOS_UTC,
     AOS_AZIMUTH,
@@ -45,6 +55,8 @@ enum Field : std::size_t {
     ORBIT,
     FREQUENCY,
     FLAGS,
+    SUNLIT_S,
+    VISIBILITY,
 };
 
 using Row = std::vector<std::string>;
@@ -262,10 +274,12 @@ TEST_F(PassTable, ThePeopleTableShowsAosInGmtAndTheStationsLocalTime)
         const std::vector<std::string> lines = split(output(options), '\n');
         ASSERT_EQ(lines.size(), csv.size() + 2) << "one header, a row a pass, a final line end";
         const std::string& header = lines.front();
-        EXPECT_EQ(header.rfind("Sat  Name", 0), 0U) << header;
+        EXPECT_EQ(header.rfind("Sat   Cat Name", 0), 0U) << header;
         const std::size_t utc_at = header.find("AOS UTC");
         const std::size_t local_at = header.find("AOS local");
         const std::size_t flags_at = header.find("Flags");
+        const std::size_t visibility_at = header.find("Vis ");
+        ASSERT_NE(visibility_at, std::string::npos);
         ASSERT_NE(utc_at, std::string::npos);
         ASSERT_NE(local_at, std::string::npos);
         for (std::size_t i = 0; i < csv.size(); ++i) {
@@ -278,7 +292,13 @@ TEST_F(PassTable, ThePeopleTableShowsAosInGmtAndTheStationsLocalTime)
             local[10] = 'T';
             EXPECT_EQ(instant(utc), aos) << "the columns line up under the header";
             EXPECT_EQ(instant(local), aos + c.local_offset_s);
-            EXPECT_EQ(line.size() > flags_at ? line.substr(flags_at) : "", csv[i][FLAGS]);
+            // The table's flags are the CSV's, short.
+            std::string flags = csv[i][FLAGS];
+            flags = std::regex_replace(flags, std::regex("from-start"), "<");
+            flags = std::regex_replace(flags, std::regex("\\+?to-end"), ">");
+            EXPECT_EQ(line.size() > flags_at ? line.substr(flags_at) : "", flags);
+            // The visibility's first three letters.
+            EXPECT_EQ(line.substr(visibility_at, 3), csv[i][VISIBILITY].substr(0, 3));
         }
     }
 }
@@ -327,7 +347,119 @@ TEST_F(PassTable, NoPassesGiveTheHeaderAlone)
     options.program.pass_table.csv = false;
     const std::vector<std::string> lines = split(output(options), '\n');
     ASSERT_EQ(lines.size(), 2U);
-    EXPECT_EQ(lines.front().rfind("Sat  Name", 0), 0U);
+    EXPECT_EQ(lines.front().rfind("Sat Cat Name", 0), 0U) << "columns as wide as their headings";
+}
+
+TEST(PassTableName, ALongNameIsCutWithAMarker)
+{
+    struct Case {
+        const char* why;
+        const char* name;
+        const char* shown;
+    };
+    const std::array<Case, 4> cases { {
+        { "short", "ISS", "ISS" },
+        { "exactly as long as the column", "STARLINK-123", "STARLINK-123" },
+        { "one longer", "STARLINK-1234", "STARLINK-12~" },
+        { "much longer", "COSMOS 2251 DEB (FRAGMENT)", "COSMOS 2251~" },
+    } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        EXPECT_EQ(table_name(c.name), c.shown);
+    }
+}
+
+// The progress line goes to its stream (standard error, when that is a terminal) once the
+// search has run for its delay, and is cleared at the end; it changes nothing of the passes.
+TEST_F(PassTable, TheProgressLineIsWrittenPastItsDelayAndClearedAtTheEnd)
+{
+    load_element_file();
+    load_station();
+    std::vector<int> all;
+    for (int n = 1; n <= state().satellites.count; ++n)
+        all.push_back(n);
+    const PassSpan span { SAMPLE_START_S, SAMPLE_START_S + DAY_S, 0.0 };
+    const std::vector<SatellitePass> quiet = find_satellite_passes(all, span);
+    struct Case {
+        const char* why;
+        std::chrono::milliseconds delay;
+        bool shown;
+    };
+    const std::array<Case, 2> cases { {
+        { "past its delay at once", std::chrono::milliseconds(0), true },
+        { "a search shorter than the delay", std::chrono::hours(1), false },
+    } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        char* buffer = nullptr;
+        std::size_t size = 0;
+        std::FILE* stream = open_memstream(&buffer, &size);
+        ASSERT_NE(stream, nullptr);
+        PassSearchOptions options;
+        options.jobs = 4;
+        options.show_progress = true;
+        options.progress_delay = c.delay;
+        options.progress_stream = stream;
+        const std::vector<SatellitePass> passes = find_satellite_passes(all, span, options);
+        std::fclose(stream);
+        const std::string written(buffer, size);
+        std::free(buffer);
+        ASSERT_EQ(passes.size(), quiet.size());
+        for (std::size_t i = 0; i < passes.size(); ++i) {
+            EXPECT_EQ(passes[i].satellite, quiet[i].satellite);
+            EXPECT_EQ(passes[i].pass.aos.time_s, quiet[i].pass.aos.time_s);
+        }
+        if (!c.shown) {
+            EXPECT_EQ(written, "");
+            continue;
+        }
+        EXPECT_EQ(written.rfind("\rtarvik: ", 0), 0U) << written;
+        EXPECT_NE(written.find(" of 12 sets searched"), std::string::npos) << written;
+        EXPECT_TRUE(written.ends_with("\r\x1b[K")) << "cleared at the end";
+        EXPECT_EQ(written.find('\n'), std::string::npos) << "one line, rewritten in place";
+    }
+}
+
+// Many sets searched on one thread and on fifteen: the same passes, light included, in the
+// sets' order.
+TEST(ElementSetSearch, ManySetsGiveTheSameResultsOnAnyNumberOfThreads)
+{
+    const std::vector<ElementSet> sample
+        = parse_element_file(file_bytes(SAMPLE_DATA_DIR + "tarv.dat"));
+    ASSERT_FALSE(sample.empty());
+    std::vector<ElementSet> sets;
+    for (int k = 0; k < 300; ++k) {
+        ElementSet s = sample[static_cast<std::size_t>(k) % sample.size()];
+        s.raan = std::fmod(s.raan + 7.3 * k, 360.0);
+        s.mean_anomaly = std::fmod(s.mean_anomaly + 13.1 * k, 360.0);
+        sets.push_back(s);
+    }
+    const StationTerms station = station_terms(GroundStation {});
+    const PassSpan span { SAMPLE_START_S, SAMPLE_START_S + DAY_S / 2, 0.0 };
+    PassSearchOptions one;
+    PassSearchOptions many;
+    many.jobs = 15;
+    for (const OrbitModel model : { OrbitModel::KEPLER, OrbitModel::SGP4 }) {
+        const auto a = search_element_sets(sets, model, station, span, one);
+        const auto b = search_element_sets(sets, model, station, span, many);
+        ASSERT_EQ(a.size(), sets.size());
+        ASSERT_EQ(b.size(), sets.size());
+        std::size_t passes = 0;
+        for (std::size_t k = 0; k < sets.size(); ++k) {
+            ASSERT_EQ(a[k].search.passes.size(), b[k].search.passes.size()) << k;
+            ASSERT_EQ(a[k].lights.size(), a[k].search.passes.size());
+            for (std::size_t p = 0; p < a[k].search.passes.size(); ++p) {
+                EXPECT_EQ(a[k].search.passes[p].aos.time_s, b[k].search.passes[p].aos.time_s);
+                EXPECT_EQ(a[k].search.passes[p].los.time_s, b[k].search.passes[p].los.time_s);
+                EXPECT_EQ(bits(a[k].search.passes[p].max.angles.elevation),
+                    bits(b[k].search.passes[p].max.angles.elevation));
+                EXPECT_EQ(a[k].lights[p].sunlit_s, b[k].lights[p].sunlit_s);
+                EXPECT_EQ(a[k].lights[p].visibility, b[k].lights[p].visibility);
+            }
+            passes += a[k].search.passes.size();
+        }
+        EXPECT_GT(passes, 300U);
+    }
 }
 
 } // namespace

@@ -24,8 +24,9 @@ const std::string GOLDEN_DIR = std::string(TARVIK_SOURCE_DIR) + "/tests/golden/"
 const std::string GOLDEN_ARGS = std::string(TARVIK_SOURCE_DIR) + "/tests/e2e/golden/sky_plot.args";
 constexpr const char* SAMPLE_CLOCK = "2018-01-21T00:00:00Z";
 constexpr std::string_view CSV_HEADER
-    = "number,name,aos_utc,aos_azimuth_deg,max_utc,max_elevation_deg,max_azimuth_deg,los_utc,"
-      "los_azimuth_deg,duration_s,orbit,frequency,flags\n";
+    = "number,catalogue,name,aos_utc,aos_azimuth_deg,max_utc,max_elevation_deg,max_azimuth_deg,los_"
+      "utc,"
+      "los_azimuth_deg,duration_s,orbit,frequency,flags,sunlit_s,visibility\n";
 
 std::vector<std::string> lines_of(const std::string& text)
 {
@@ -67,7 +68,7 @@ TEST_F(PassesCommandLine, PrintsTheTableAndNothingElse)
     const std::vector<std::string> rows = lines_of(csv.out);
     ASSERT_GT(rows.size(), 40U);
     EXPECT_EQ(people.size(), rows.size()) << "one header, then a row a pass";
-    EXPECT_EQ(people.front().rfind("Sat  Name", 0), 0U) << people.front();
+    EXPECT_EQ(people.front().rfind("Sat   Cat Name", 0), 0U) << people.front();
     // The same satellites in the same order.
     for (std::size_t i = 1; i < rows.size(); ++i) {
         const std::string number = rows[i].substr(0, rows[i].find(','));
@@ -83,7 +84,7 @@ TEST_F(PassesCommandLine, BadInputIsReportedWithStatus64)
         std::vector<std::string> args;
         const char* message;
     };
-    const std::array<Case, 9> cases { {
+    const std::array<Case, 17> cases { {
         { "an unknown satellite name", { "--passes", "--satellite", "Sputnik" },
             "tarvik: --satellite: no satellite \"Sputnik\" in TARV.DAT (see --help)\n" },
         { "a satellite number past the file's", { "--passes", "--satellite", "13" },
@@ -105,6 +106,24 @@ TEST_F(PassesCommandLine, BadInputIsReportedWithStatus64)
             "tarvik: --min-elevation needs degrees from -90 to 90, not \"-90.01\" (see --help)\n" },
         { "sky plots without the pass table", { "--sky-plots", "plots" },
             "tarvik: --sky-plots goes with --passes (see --help)\n" },
+        { "twilight not a number", { "--passes", "--twilight", "dusk" },
+            "tarvik: --twilight needs degrees from -90 to 90, not \"dusk\" (see --help)\n" },
+        { "twilight without the pass table", { "--twilight", "-12" },
+            "tarvik: --twilight goes with --passes (see --help)\n" },
+        { "visible-only with a value", { "--passes", "--visible-only=yes" },
+            "tarvik: --visible-only takes no value (see --help)\n" },
+        { "no threads", { "--passes", "--jobs", "0" },
+            "tarvik: --jobs needs a whole number of threads from 1 to 1024, not \"0\" (see "
+            "--help)\n" },
+        { "an absurd number of threads", { "--passes", "--jobs", "100000" },
+            "tarvik: --jobs needs a whole number of threads from 1 to 1024, not \"100000\" (see "
+            "--help)\n" },
+        { "an unknown order", { "--passes", "--sort", "name" },
+            "tarvik: --sort needs aos, max-elevation or satellite, not \"name\" (see --help)\n" },
+        { "top zero", { "--passes", "--top", "0" },
+            "tarvik: --top needs a whole number of 1 or more, not \"0\" (see --help)\n" },
+        { "jobs without the pass table", { "--jobs", "2" },
+            "tarvik: --jobs goes with --passes (see --help)\n" },
     } };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
@@ -144,11 +163,11 @@ TEST_F(PassesCommandLine, SkyPlotsOneAPassNamedBySatelliteAndAos)
         if (row + "\n" == CSV_HEADER)
             continue;
         const std::vector<std::string> fields = split(row, ',');
-        std::string aos = fields[2];
+        std::string aos = fields[3];
         aos.erase(
             std::remove_if(aos.begin(), aos.end(), [](char c) { return c == '-' || c == ':'; }),
             aos.end());
-        expected.insert(safe(fields[1]) + "-" + aos + ".png");
+        expected.insert(safe(fields[2]) + "-" + aos + ".png");
     }
     ASSERT_GT(expected.size(), 5U);
     EXPECT_TRUE(expected.count("GOES_16-20180121T000000Z.png"));
@@ -192,7 +211,128 @@ TEST_F(PassesCommandLine, APlotThatCannotBeWrittenFailsTheRunAfterTheTable)
         dir.path());
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "tarvik: cannot make the directory plots for the sky plots\n");
-    EXPECT_EQ(r.out.rfind("Sat  Name", 0), 0U) << "the table is written all the same";
+    EXPECT_EQ(r.out.rfind("Sat   Cat Name", 0), 0U) << "the table is written all the same";
+}
+
+} // namespace
+
+namespace {
+
+constexpr std::size_t CATALOGUE_FIELD = 1;
+constexpr std::size_t AOS_FIELD = 3;
+constexpr std::size_t MAX_ELEVATION_FIELD = 6;
+constexpr std::size_t TERMINAL_COLUMNS = 132;
+
+std::vector<std::vector<std::string>> csv_rows(const std::string& out)
+{
+    std::vector<std::vector<std::string>> rows;
+    const std::vector<std::string> lines = lines_of(out);
+    for (std::size_t i = 1; i < lines.size(); ++i)
+        rows.push_back(split(lines[i], ','));
+    return rows;
+}
+
+// A week of the sample on one thread and on many, with either model: the same bytes, the
+// messages of a refused satellite too.
+TEST_F(PassesCommandLine, TheOutputIsTheSameWhateverTheNumberOfThreads)
+{
+    // The last set dated a year on: the model refuses it, and says so on standard error.
+    std::string sample = file_bytes(SAMPLE_DATA_DIR + "tarv.dat");
+    const std::size_t last = sample.rfind("\n1 ");
+    ASSERT_NE(last, std::string::npos);
+    sample[last + 19] = '9';
+    sample[last + 20] = '9';
+    dir.write("tarv.dat", sample);
+    for (const char* model : { "kepler", "sgp4" }) {
+        for (const char* format : { "--csv", "--hours=168" }) {
+            SCOPED_TRACE(std::string(model) + " " + format);
+            const std::vector<std::string> args = { "--passes", "--clock", SAMPLE_CLOCK, "--hours",
+                "168", "--model", model, format };
+            std::vector<std::string> one = args;
+            one.insert(one.end(), { "--jobs", "1" });
+            std::vector<std::string> many = args;
+            many.insert(many.end(), { "--jobs", "15" });
+            const ProgramResult a = run_tarvik(one, dir.path());
+            const ProgramResult b = run_tarvik(many, dir.path());
+            const ProgramResult c = run_tarvik(args, dir.path());
+            EXPECT_EQ(a.status, 0);
+            EXPECT_GT(lines_of(a.out).size(), 200U);
+            EXPECT_NE(a.err, "") << "the refused set is named";
+            EXPECT_EQ(a.out, b.out);
+            EXPECT_EQ(a.err, b.err);
+            EXPECT_EQ(a.out, c.out) << "the default, one thread a core";
+            EXPECT_EQ(a.err, c.err);
+        }
+    }
+}
+
+TEST_F(PassesCommandLine, SortAndTopChooseTheOrderAndTheCount)
+{
+    const std::vector<std::string> base = { "--passes", "--clock", SAMPLE_CLOCK, "--csv" };
+    const auto with = [&](std::vector<std::string> more) {
+        std::vector<std::string> args = base;
+        args.insert(args.end(), more.begin(), more.end());
+        const ProgramResult r = run_tarvik(args, dir.path());
+        EXPECT_EQ(r.status, 0) << r.err;
+        return csv_rows(r.out);
+    };
+    const auto by_aos = with({});
+    ASSERT_GT(by_aos.size(), 40U);
+    EXPECT_EQ(with({ "--sort", "aos" }), by_aos);
+
+    const auto highest = with({ "--sort", "max-elevation" });
+    ASSERT_EQ(highest.size(), by_aos.size());
+    for (std::size_t i = 1; i < highest.size(); ++i)
+        EXPECT_GE(std::stod(highest[i - 1][MAX_ELEVATION_FIELD]),
+            std::stod(highest[i][MAX_ELEVATION_FIELD]));
+
+    const auto by_satellite = with({ "--sort", "satellite" });
+    ASSERT_EQ(by_satellite.size(), by_aos.size());
+    for (std::size_t i = 1; i < by_satellite.size(); ++i) {
+        const int a = std::stoi(by_satellite[i - 1][0]);
+        const int b = std::stoi(by_satellite[i][0]);
+        EXPECT_LE(a, b);
+        if (a == b) {
+            EXPECT_LT(by_satellite[i - 1][AOS_FIELD], by_satellite[i][AOS_FIELD]);
+        }
+    }
+
+    const auto top = with({ "--sort", "max-elevation", "--top", "5" });
+    EXPECT_EQ(top, std::vector(highest.begin(), highest.begin() + 5));
+    EXPECT_EQ(with({ "--top", "100000" }), by_aos) << "more than there are: all of them";
+}
+
+// The catalogue number as the set's first line writes it, in the CSV and in the table.
+TEST_F(PassesCommandLine, TheCatalogueNumberFollowsTheRecordNumber)
+{
+    const ProgramResult csv = run_tarvik(
+        { "--passes", "--clock", SAMPLE_CLOCK, "--csv", "--satellite", "ISS" }, dir.path());
+    const auto rows = csv_rows(csv.out);
+    ASSERT_FALSE(rows.empty());
+    for (const auto& row : rows)
+        EXPECT_EQ(row[CATALOGUE_FIELD], "25544");
+    const ProgramResult table
+        = run_tarvik({ "--passes", "--clock", SAMPLE_CLOCK, "--satellite", "ISS" }, dir.path());
+    const std::vector<std::string> lines = lines_of(table.out);
+    ASSERT_EQ(lines.size(), rows.size() + 1);
+    for (std::size_t i = 1; i < lines.size(); ++i)
+        EXPECT_EQ(lines[i].rfind("  1 25544 ISS ", 0), 0U) << lines[i];
+}
+
+// A day of every sample satellite, passes across midnight and under way at both ends
+// included, at most 132 columns a line.
+TEST_F(PassesCommandLine, TheTableFitsA132ColumnTerminal)
+{
+    const ProgramResult r = run_tarvik({ "--passes", "--clock", SAMPLE_CLOCK }, dir.path());
+    ASSERT_EQ(r.status, 0);
+    const std::vector<std::string> lines = lines_of(r.out);
+    ASSERT_GT(lines.size(), 40U);
+    bool across_midnight = false;
+    for (const std::string& line : lines) {
+        EXPECT_LE(line.size(), TERMINAL_COLUMNS) << line;
+        across_midnight = across_midnight || line.find("+1") != std::string::npos;
+    }
+    EXPECT_TRUE(across_midnight) << "the widest rows are met";
 }
 
 } // namespace

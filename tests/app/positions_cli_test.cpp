@@ -15,7 +15,8 @@ namespace {
 
 constexpr std::string_view HEADER
     = "utc,number,name,status,latitude_deg,longitude_deg,azimuth_deg,elevation_deg,range_km,"
-      "altitude_km,orbit,frequency,epoch_age_days,range_rate_km_s,doppler_hz\n";
+      "altitude_km,orbit,frequency,epoch_age_days,range_rate_km_s,doppler_hz,sun_elevation_deg,"
+      "sunlit\n";
 // Worked out by the model for the sample at 2018-01-21T00:00:00Z (see the in-process tests,
 // which check every field against the step-by-step computation).
 constexpr std::string_view GOES_16_ROW

@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr std::size_t FIELDS_PER_ROW = 15;
+constexpr std::size_t FIELDS_PER_ROW = 17;
 constexpr std::size_t SAMPLE_SATELLITES = 12;
 constexpr int GOES_16 = 11; // its number in the shipped element file
 // The independent computation below leaves out the oblateness drift (about 0.015 degrees a

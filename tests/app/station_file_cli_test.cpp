@@ -52,7 +52,7 @@ std::int64_t utc_seconds(const std::string& date_time)
 std::vector<int> local_minus_utc_hours(const std::string& table)
 {
     static const std::regex ROW(
-        R"((\d{4}-\d\d-\d\d \d\d:\d\d:\d\d)  (\d{4}-\d\d-\d\d \d\d:\d\d:\d\d))");
+        R"((\d{4}-\d\d-\d\d \d\d:\d\d:\d\d) +(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d))");
     std::vector<int> hours;
     for (auto it = std::sregex_iterator(table.begin(), table.end(), ROW);
          it != std::sregex_iterator(); ++it) {

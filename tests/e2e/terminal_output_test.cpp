@@ -60,10 +60,10 @@ TEST(TerminalOutput, NamesFromTheElementFileReachTheTerminalEscapedAndInUtf8)
     };
     const std::array<Case, 6> cases { {
         { "the pass table", { "--passes", "--clock", A_DAY_ON }, sample_elements_with(HOSTILE_NAME),
-            Stream::OUT, "  1  " + HOSTILE_NAME_ON_TERMINAL + "  2018-01-21" },
+            Stream::OUT, "  1 25544 " + HOSTILE_NAME_ON_TERMINAL + " 2018-01-21" },
         { "the pass table's CSV", { "--passes", "--csv", "--clock", A_DAY_ON },
             sample_elements_with(HOSTILE_NAME), Stream::OUT,
-            "\n1," + HOSTILE_NAME_ON_TERMINAL + ",2018-01-21T" },
+            "\n1,25544," + HOSTILE_NAME_ON_TERMINAL + ",2018-01-21T" },
         { "the positions table", { "--positions", "--clock", A_DAY_ON },
             sample_elements_with(HOSTILE_NAME), Stream::OUT,
             ",1," + HOSTILE_NAME_ON_TERMINAL + ",0," },
@@ -104,13 +104,13 @@ TEST(TerminalOutput, ThePassTableLinesUpANameOfCodePage437Letters)
         = run_tarvik({ "--passes", "--clock", A_DAY_ON, "--hours", "2" }, run.dir().path());
     ASSERT_EQ(r.status, 0) << r.err;
     const std::string header = r.out.substr(0, r.out.find('\n'));
-    const std::size_t row_start = r.out.find("\n  1  ");
+    const std::size_t row_start = r.out.find("\n  1 ");
     ASSERT_NE(row_start, std::string::npos) << r.out;
     const std::string row
         = r.out.substr(row_start + 1, r.out.find('\n', row_start + 1) - row_start);
     // Nine letters of two bytes each: the AOS column starts nine characters after the name.
-    EXPECT_EQ(row.find("üüüüüüüüü  2018-01-21"), header.find("Name"));
-    EXPECT_EQ(row.find("  2018-01-21") + 2 - 9, header.find("AOS UTC")) << header << "\n" << row;
+    EXPECT_EQ(row.find("üüüüüüüüü 2018-01-21"), header.find("Name"));
+    EXPECT_EQ(row.find(" 2018-01-21") + 1 - 9, header.find("AOS UTC")) << header << "\n" << row;
 }
 
 TEST(TerminalOutput, OldElementSetsAreSaidOnceOnStandardErrorInEveryMode)
