@@ -100,6 +100,12 @@ SinCos sin_cos(double angle_rad)
     return { std::sin(angle_rad), std::cos(angle_rad) };
 }
 
+// The sine and cosine of the sum of two angles, from theirs.
+inline SinCos sin_cos_of_sum(SinCos a, SinCos b)
+{
+    return { a.sin * b.cos + a.cos * b.sin, a.cos * b.cos - a.sin * b.sin };
+}
+
 // Below this shift the series below are exact to some 1e-17.
 constexpr double SMALL_SHIFT_RAD = 1e-3;
 
@@ -118,7 +124,34 @@ inline SinCos sin_cos_shifted(SinCos base, double shift_rad)
     } else {
         of_h = sin_cos(h);
     }
-    return { base.sin * of_h.cos + base.cos * of_h.sin, base.cos * of_h.cos - base.sin * of_h.sin };
+    return sin_cos_of_sum(base, of_h);
+}
+
+// Below this shift the longer series below are exact to some 3e-17: the first terms left out
+// are h^13 / 13! and h^14 / 14!.
+constexpr double LONG_SERIES_SHIFT_RAD = 0.25;
+
+// As sin_cos_shifted, for shifts that may reach a tenth of a radian or so.
+inline SinCos sin_cos_shifted_further(SinCos base, double shift_rad)
+{
+    const double h = shift_rad;
+    if (std::fabs(h) >= LONG_SERIES_SHIFT_RAD)
+        return sin_cos_of_sum(base, sin_cos(h));
+    const double h2 = h * h;
+    constexpr double S3 = -1.0 / 6.0;
+    constexpr double S5 = 1.0 / 120.0;
+    constexpr double S7 = -1.0 / 5040.0;
+    constexpr double S9 = 1.0 / 362880.0;
+    constexpr double S11 = -1.0 / 39916800.0;
+    constexpr double C2 = -0.5;
+    constexpr double C4 = 1.0 / 24.0;
+    constexpr double C6 = -1.0 / 720.0;
+    constexpr double C8 = 1.0 / 40320.0;
+    constexpr double C10 = -1.0 / 3628800.0;
+    constexpr double C12 = 1.0 / 479001600.0;
+    const double sin_h = h + h * h2 * (S3 + h2 * (S5 + h2 * (S7 + h2 * (S9 + h2 * S11))));
+    const double cos_h = 1.0 + h2 * (C2 + h2 * (C4 + h2 * (C6 + h2 * (C8 + h2 * (C10 + h2 * C12)))));
+    return sin_cos_of_sum(base, { sin_h, cos_h });
 }
 
 bool same_bits(double a, double b)
@@ -331,16 +364,19 @@ struct Periodics {
 Periodics periodics_at(const BodyPeriodics& p, double rate, double body_eccentricity, double tsince)
 {
     const double zm = p.mean_anomaly_at_epoch_rad + rate * tsince;
-    const double zf = zm + 2.0 * body_eccentricity * std::sin(zm);
-    const double sinzf = std::sin(zf);
+    // The true anomaly zf = zm + 2 e sin zm, a small shift from the mean one.
+    const SinCos at_zm = sin_cos(zm);
+    const SinCos at_zf = sin_cos_shifted_further(at_zm, 2.0 * body_eccentricity * at_zm.sin);
+    const double sinzf = at_zf.sin;
     const double f2 = 0.5 * sinzf * sinzf - 0.25;
-    const double f3 = -0.5 * sinzf * std::cos(zf);
+    const double f3 = -0.5 * sinzf * at_zf.cos;
     return { p.e2 * f2 + p.e3 * f3, p.i2 * f2 + p.i3 * f3, p.l2 * f2 + p.l3 * f3 + p.l4 * sinzf,
         p.gh2 * f2 + p.gh3 * f3 + p.gh4 * sinzf, p.h2 * f2 + p.h3 * f3 };
 }
 
-// The lunar-solar periodics added to the mean elements at tsince minutes.
-void add_lunar_solar_periodics(const LunarSolarTerms& t, double tsince, MeanElements& e)
+// The lunar-solar periodics added to the mean elements at tsince minutes; gives the sine and
+// cosine of the new inclination.
+SinCos add_lunar_solar_periodics(const LunarSolarTerms& t, double tsince, MeanElements& e)
 {
     const Periodics sun = periodics_at(t.sun, SUN_MEAN_MOTION, SUN_ECCENTRICITY, tsince);
     const Periodics moon = periodics_at(t.moon, MOON_MEAN_MOTION, MOON_ECCENTRICITY, tsince);
@@ -352,15 +388,16 @@ void add_lunar_solar_periodics(const LunarSolarTerms& t, double tsince, MeanElem
 
     e.inclination += pinc;
     e.eccentricity += pe;
-    const double sinip = std::sin(e.inclination);
-    const double cosip = std::cos(e.inclination);
+    const SinCos at_inclination = sin_cos(e.inclination);
+    const double sinip = at_inclination.sin;
+    const double cosip = at_inclination.cos;
     if (e.inclination >= LYDDANE_INCLINATION_RAD) {
         ph = ph / sinip;
         pgh = pgh - cosip * ph;
         e.perigee += pgh;
         e.node += ph;
         e.mean_anomaly += pl;
-        return;
+        return at_inclination;
     }
     // Lyddane's form, which stays finite at small inclinations.
     const double sinop = std::sin(e.node);
@@ -375,6 +412,7 @@ void add_lunar_solar_periodics(const LunarSolarTerms& t, double tsince, MeanElem
     e.node = new_node;
     e.mean_anomaly += pl;
     e.perigee = xls - e.mean_anomaly - cosip * e.node;
+    return at_inclination;
 }
 
 // ---- Resonances -----------------------------------------------------------------------------
@@ -607,7 +645,7 @@ void apply_resonance(const Sgp4Terms& sat, double tsince, MeanElements& e)
     const double n_now = n + rates.ndot * ft + rates.nddot * ft * ft * 0.5;
     const double lambda_now = lambda + rates.ldot * ft + rates.ndot * ft * ft * 0.5;
     const double theta
-        = std::fmod(sat.sidereal_at_epoch_rad + tsince * EARTH_ROTATION_RAD_MIN, TWO_PI_RAD);
+        = whole_turns_removed(sat.sidereal_at_epoch_rad + tsince * EARTH_ROTATION_RAD_MIN);
     if (r.kind == Resonance::SYNCHRONOUS)
         e.mean_anomaly = lambda_now - e.node - e.perigee + theta;
     else
@@ -767,6 +805,9 @@ Sgp4Terms sgp4_terms(const ElementSet& elements)
     t.xke = xke();
     t.inverse_xke = 1.0 / t.xke;
     t.mean_semi_major_axis_er = t.semi_major_axis_er;
+    t.root_mean_semi_major_axis = std::sqrt(t.mean_semi_major_axis_er);
+    t.mean_motion_of_mean_axis
+        = t.xke / (t.mean_semi_major_axis_er * t.root_mean_semi_major_axis);
 
     near_earth_terms(t);
     if (TWO_PI_RAD / t.mean_motion >= DEEP_SPACE_PERIOD_MIN) {
@@ -806,6 +847,13 @@ Sgp4State sgp4_state(const Sgp4Terms& sat, double tsince)
     double tempa = 1.0 - sat.cc1 * tsince;
     double tempe = sat.bstar * sat.cc4 * tsince;
     double templ = sat.t2cof * t2;
+    // With the full drag terms near the Earth, the sine and cosine of the mean anomaly are
+    // needed here; with those of the perigee they give those of the perigee and of the mean
+    // argument of latitude (M + omega) further on, shifted by small angles instead of computed
+    // anew.
+    const bool sin_cos_known = !sat.simplified_drag && !sat.deep_space;
+    SinCos at_perigee {};
+    SinCos at_mean_latitude {};
     if (!sat.simplified_drag) {
         const double delomg = sat.perigee_drag * tsince;
         const SinCos at_mdf = sin_cos(mdf);
@@ -815,6 +863,11 @@ Sgp4State sgp4_state(const Sgp4Terms& sat, double tsince)
         e.mean_anomaly = mdf + temp;
         const double sin_mean_anomaly = sin_cos_shifted(at_mdf, temp).sin;
         e.perigee = perigee_df - temp;
+        if (sin_cos_known) {
+            const SinCos at_perigee_df = sin_cos(perigee_df);
+            at_perigee = sin_cos_shifted(at_perigee_df, -temp);
+            at_mean_latitude = sin_cos_of_sum(at_mdf, at_perigee_df);
+        }
         const double t3 = t2 * tsince;
         const double t4 = t3 * tsince;
         tempa = tempa - sat.d2 * t2 - sat.d3 * t3 - sat.d4 * t4;
@@ -837,11 +890,17 @@ Sgp4State sgp4_state(const Sgp4Terms& sat, double tsince)
     }
     // Only a resonance changes the mean motion.
     const double xke = sat.xke;
-    const double a_mean = sat.resonance.kind == Resonance::NONE
-        ? sat.mean_semi_major_axis_er
-        : std::pow(xke / e.mean_motion, TWO_THIRDS);
-    const double am = a_mean * tempa * tempa;
-    const double nm = xke / (am * std::sqrt(am));
+    double am = sat.mean_semi_major_axis_er * tempa * tempa;
+    // sqrt(am) and xke / am^1.5 from the terms' sqrt(a) and xke / a^1.5 unless a resonance
+    // changes the mean motion.
+    const double tempa_size = std::fabs(tempa);
+    double root_am = sat.root_mean_semi_major_axis * tempa_size;
+    double nm = sat.mean_motion_of_mean_axis / cube(tempa_size);
+    if (sat.resonance.kind != Resonance::NONE) {
+        am = std::pow(xke / e.mean_motion, TWO_THIRDS) * tempa * tempa;
+        root_am = std::sqrt(am);
+        nm = xke / (am * root_am);
+    }
     e.eccentricity -= tempe;
     if (e.eccentricity >= 1.0 || e.eccentricity < NEGATIVE_ECCENTRICITY_LIMIT
         || std::isnan(e.eccentricity)) {
@@ -863,10 +922,12 @@ Sgp4State sgp4_state(const Sgp4Terms& sat, double tsince)
     double con41 = sat.con41;
     double x1mth2 = sat.x1mth2;
     double x7thm1 = sat.x7thm1;
+    SinCos at_inclination { sat.sin_i, sat.cos_i };
     if (sat.deep_space) {
-        add_lunar_solar_periodics(sat.lunar_solar, tsince, e);
+        at_inclination = add_lunar_solar_periodics(sat.lunar_solar, tsince, e);
         if (e.inclination < 0.0) {
             e.inclination = -e.inclination;
+            at_inclination.sin = -at_inclination.sin;
             e.node += PI;
             e.perigee -= PI;
         }
@@ -875,8 +936,8 @@ Sgp4State sgp4_state(const Sgp4Terms& sat, double tsince)
             return out;
         }
     }
-    const double sinip = sat.deep_space ? std::sin(e.inclination) : sat.sin_i;
-    const double cosip = sat.deep_space ? std::cos(e.inclination) : sat.cos_i;
+    const double sinip = at_inclination.sin;
+    const double cosip = at_inclination.cos;
     if (sat.deep_space) {
         aycof = -0.5 * J3_OVER_J2 * sinip;
         const double one_plus_cos
@@ -888,29 +949,46 @@ Sgp4State sgp4_state(const Sgp4Terms& sat, double tsince)
         x7thm1 = 7.0 * cosisq - 1.0;
     }
 
+    // The node's sine and cosine, needed only at the end, are computed here where they depend
+    // on nothing still to come; the short-period term shifts them there.
+    const SinCos at_mean_node = sin_cos(e.node);
+
     // Long-period periodics.
     const double ep = e.eccentricity;
-    const double axnl = ep * std::cos(e.perigee);
+    if (!sin_cos_known)
+        at_perigee = sin_cos(e.perigee);
+    const double axnl = ep * at_perigee.cos;
     double temp = 1.0 / (am * (1.0 - ep * ep));
-    const double aynl = ep * std::sin(e.perigee) + temp * aycof;
-    const double xl = e.mean_anomaly + e.perigee + e.node + temp * xlcof * axnl;
+    const double aynl = ep * at_perigee.sin + temp * aycof;
+    const double long_period_shift = temp * xlcof * axnl;
+    const double xl = e.mean_anomaly + e.perigee + e.node + long_period_shift;
 
     // Kepler's equation for the eccentric longitude.
     const double u = whole_turns_removed(xl - e.node);
-    // Newton's method converges quadratically: once a step is below KEPLER_LAST_STEP_RAD the
-    // next would be below KEPLER_TOLERANCE_RAD, so the last step's sine and cosine are shifted
-    // instead of taking one more pass.
+    // Halley's method, which converges cubically (Newton's where Halley's correction would be
+    // large): once a step is below KEPLER_LAST_STEP_RAD the next would be below
+    // KEPLER_TOLERANCE_RAD, so the last step's sine and cosine are shifted instead of taking one
+    // more pass.
     double eo1 = u;
-    SinCos at_eo1 = sin_cos(eo1);
+    // u is M + omega with the drag's and the long-period terms' shifts, less whole turns.
+    SinCos at_eo1 = sin_cos_known
+        ? sin_cos_shifted_further(at_mean_latitude, sat.mean_motion * templ + long_period_shift)
+        : sin_cos(eo1);
     for (int pass = 1; pass <= KEPLER_PASS_LIMIT; ++pass) {
-        double step = (u - aynl * at_eo1.cos + axnl * at_eo1.sin - eo1)
-            / (1.0 - at_eo1.cos * axnl - at_eo1.sin * aynl);
+        // The first step is of the order of the eccentricity, the later ones far smaller.
+        // The residual g of u = E - axnl sin E + aynl cos E, its derivative -d and its second
+        // derivative c.
+        const double g = u - aynl * at_eo1.cos + axnl * at_eo1.sin - eo1;
+        const double d = 1.0 - at_eo1.cos * axnl - at_eo1.sin * aynl;
+        const double c = aynl * at_eo1.cos - axnl * at_eo1.sin;
+        const double halley_denominator = 2.0 * d * d - g * c;
+        double step = halley_denominator > d * d ? 2.0 * g * d / halley_denominator : g / d;
         if (std::fabs(step) < KEPLER_TOLERANCE_RAD)
             break;
         if (std::fabs(step) >= KEPLER_STEP_LIMIT_RAD)
             step = step > 0.0 ? KEPLER_STEP_LIMIT_RAD : -KEPLER_STEP_LIMIT_RAD;
         eo1 += step;
-        at_eo1 = sin_cos_shifted(at_eo1, step);
+        at_eo1 = pass == 1 ? sin_cos_shifted_further(at_eo1, step) : sin_cos_shifted(at_eo1, step);
         if (std::fabs(step) < KEPLER_LAST_STEP_RAD)
             break;
     }
@@ -928,7 +1006,7 @@ Sgp4State sgp4_state(const Sgp4Terms& sat, double tsince)
     }
     const double rl = am * (1.0 - ecose);
     const double inverse_rl = 1.0 / rl;
-    const double rdotl = std::sqrt(am) * esine * inverse_rl;
+    const double rdotl = root_am * esine * inverse_rl;
     const double rvdotl = std::sqrt(pl) * inverse_rl;
     const double betal = std::sqrt(1.0 - el2);
     temp = esine / (1.0 + betal);
@@ -954,7 +1032,7 @@ Sgp4State sgp4_state(const Sgp4Terms& sat, double tsince)
     // longitude), shifted by its short-period term.
     const SinCos at_u { sinu, cosu };
     const SinCos at_su = sin_cos_shifted(at_u, su_shift);
-    const SinCos at_node = sin_cos(e.node + node_shift);
+    const SinCos at_node = sin_cos_shifted(at_mean_node, node_shift);
     const SinCos at_inc = sin_cos_shifted({ sinip, cosip }, inclination_shift);
     const double sinsu = at_su.sin;
     const double cossu = at_su.cos;

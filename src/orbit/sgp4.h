@@ -95,6 +95,8 @@ struct Sgp4Terms {
     double xke = 0; // sqrt(GM) in Earth radii^1.5 per minute
     double inverse_xke = 0;
     double mean_semi_major_axis_er = 0; // (xke / n)^(2/3), Earth radii
+    double root_mean_semi_major_axis = 0; // its square root
+    double mean_motion_of_mean_axis = 0; // xke / a^1.5, rad/min
     double epoch_days_1950 = 0; // days from 0h UT on 31 December 1949
     double sidereal_at_epoch_rad = 0;
     // Mean motion not positive, or eccentricity out of range, before anything is computed.
