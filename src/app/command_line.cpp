@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -40,7 +41,9 @@ constexpr const char* PASS_TABLE_OPTIONS_HELP
     = "  --passes           list the coming passes over the station instead, with:\n"
       "    --hours H            H hours from the start (default 24)\n"
       "    --min-elevation DEG  above DEG degrees only (default 0)\n"
-      "    --satellite N|NAME   that satellite only\n"
+      "    --satellite N|NAME   that satellite only (with --elements: a catalogue number or\n"
+      "                         the start of the names)\n"
+      "    --elements FILE      the sets of FILE (two-line or OMM CSV/JSON) for tarv.dat's\n"
       "    --csv                as CSV\n"
       "    --sky-plots DIR      a sky plot of each pass, PNG files in DIR\n"
       "    --twilight DEG       the sky counts as dark with the Sun at or below DEG degrees\n"
@@ -97,6 +100,14 @@ bool parse_pass_table_option(
         if (text.empty())
             platform::usage_error("--satellite needs a satellite's number or name");
         options.satellite = text;
+    } else if (arg == "--elements") {
+        const std::string text = value();
+        if (text.empty())
+            platform::usage_error("--elements needs a file of element sets");
+        // Named from where the program was started, whatever folder it then works in.
+        std::error_code error;
+        const std::filesystem::path path = std::filesystem::absolute(text, error);
+        options.elements_file = error ? text : path.string();
     } else if (arg == "--csv") {
         no_value();
         options.csv = true;
@@ -174,6 +185,7 @@ void check_pass_table_options(const ProgramOptions& options)
         { pass.hours.has_value(), "--hours" },
         { pass.min_elevation_deg.has_value(), "--min-elevation" },
         { pass.satellite.has_value(), "--satellite" },
+        { pass.elements_file.has_value(), "--elements" },
         { pass.csv, "--csv" },
         { pass.twilight_deg.has_value(), "--twilight" },
         { pass.visible_only, "--visible-only" },

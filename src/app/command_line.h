@@ -26,6 +26,7 @@ struct PassTableOptions {
     std::optional<double> hours; // --hours H, above 0 and at most LONGEST_PASS_SPAN_HOURS
     std::optional<double> min_elevation_deg; // --min-elevation DEG, -90 to 90
     std::optional<std::string> satellite; // --satellite N|NAME, as written
+    std::optional<std::string> elements_file; // --elements FILE: its sets instead of tarv.dat's
     bool csv = false; // --csv
     std::optional<std::string> sky_plots_dir; // --sky-plots DIR
     std::optional<double> twilight_deg; // --twilight DEG, -90 to 90
