@@ -41,7 +41,8 @@ public:
     ~ProblemReport()
     {
         if (count_ > MOST_NAMED_ELEMENT_PROBLEMS)
-            std::fprintf(stderr, ELEMENTS_MORE_PROBLEMS_MESSAGE, count_ - MOST_NAMED_ELEMENT_PROBLEMS);
+            std::fprintf(
+                stderr, ELEMENTS_MORE_PROBLEMS_MESSAGE, count_ - MOST_NAMED_ELEMENT_PROBLEMS);
         std::fflush(stderr);
     }
     ProblemReport() = default;
@@ -114,11 +115,13 @@ void read_two_line_sets(std::FILE* file, std::vector<ElementSet>& sets, ProblemR
         const std::string line_1 = line.text;
         KepLogLine line_2;
         if (!reader.read_line(line_2)) {
-            problems.line(ELEMENTS_LINE_PROBLEM_MESSAGE, line_1_number, set_name, NO_LINE_2_PROBLEM);
+            problems.line(
+                ELEMENTS_LINE_PROBLEM_MESSAGE, line_1_number, set_name, NO_LINE_2_PROBLEM);
             break;
         }
         if (!begins_with(line_2.text, LINE_2_START)) {
-            problems.line(ELEMENTS_LINE_PROBLEM_MESSAGE, line_1_number, set_name, NO_LINE_2_PROBLEM);
+            problems.line(
+                ELEMENTS_LINE_PROBLEM_MESSAGE, line_1_number, set_name, NO_LINE_2_PROBLEM);
             held = std::move(line_2);
             continue;
         }
@@ -176,7 +179,8 @@ void read_omm_sets(std::FILE* file, ElementTextFormat format, std::vector<Elemen
             return true;
         });
     if (!scan.fault.empty())
-        std::fprintf(stderr, ELEMENTS_NOT_WHOLE_MESSAGE, platform::terminal_name(scan.fault).c_str());
+        std::fprintf(
+            stderr, ELEMENTS_NOT_WHOLE_MESSAGE, platform::terminal_name(scan.fault).c_str());
 }
 
 bool all_digits(std::string_view text)

@@ -22,7 +22,6 @@
 
 namespace {
 
-
 std::string_view trimmed(std::string_view text)
 {
     return platform::without_surrounding_blanks(text);

@@ -1,8 +1,7 @@
 #include "app/pass_table.h"
 
-#include "app/element_sets_file.h"
-
 #include "app/csv_fields.h"
+#include "app/element_sets_file.h"
 #include "app/pass_search.h"
 #include "app/sky_plot.h"
 #include "app/time_text.h"
@@ -305,7 +304,7 @@ int run_pass_table(const CommandLine& command_line, std::ostream& out)
         warn_of_element_age(start);
     const double hours = options.hours.value_or(DEFAULT_PASS_HOURS);
     const PassSpan span { start, start + std::llround(hours * SECONDS_PER_HOUR),
-        options.min_elevation_deg.value_or(DEFAULT_PASS_MIN_ELEVATION_DEG) };
+        options.horizon_deg.value_or(DEFAULT_PASS_HORIZON_DEG) };
     PassSearchOptions search;
     search.twilight_deg = options.twilight_deg.value_or(DEFAULT_TWILIGHT_DEG);
     search.jobs = options.jobs.value_or(default_pass_jobs());
@@ -313,6 +312,10 @@ int run_pass_table(const CommandLine& command_line, std::ostream& out)
     std::vector<SatellitePass> passes = options.elements_file
         ? find_element_set_passes(file_sets, chosen, span, search)
         : find_satellite_passes(satellites, span, search);
+    if (options.min_elevation_deg)
+        std::erase_if(passes, [&](const SatellitePass& p) {
+            return !(p.pass.max.angles.elevation >= *options.min_elevation_deg);
+        });
     if (options.visible_only)
         std::erase_if(passes,
             [](const SatellitePass& p) { return p.light.visibility != Visibility::VISIBLE; });

@@ -444,8 +444,8 @@ bool write_sky_plots(const std::vector<SatellitePass>& passes, const std::string
             name.insert(name.size() - PNG_SUFFIX.size(), "-" + std::to_string(entry.satellite));
             taken.insert(name);
         }
-        draw_sky_plot({ elements.name, state().station.name, entry.pass,
-            sky_track(elements, entry.pass) });
+        draw_sky_plot(
+            { elements.name, state().station.name, entry.pass, sky_track(elements, entry.pass) });
         const std::string path = directory + "/" + name;
         if (!platform::save_png(path)) {
             write_message(platform::formatted_text(SKY_PLOT_FILE_MESSAGE, path.c_str()));

@@ -131,8 +131,7 @@ TEST_F(PassesFromElementsFile, TheSetsGiveThePassesTheyGiveFromTheElementFile)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
         const ProgramResult from_tarv = passes({ "--satellite", std::to_string(c.record) });
-        const ProgramResult from_file
-            = passes({ "--elements", c.file, "--satellite", c.selector });
+        const ProgramResult from_file = passes({ "--elements", c.file, "--satellite", c.selector });
         ASSERT_EQ(from_tarv.status, 0) << from_tarv.err;
         ASSERT_EQ(from_file.status, 0) << from_file.err;
         EXPECT_EQ(from_file.err, "");
@@ -170,8 +169,7 @@ TEST_F(PassesFromElementsFile, ANamePrefixTakesEverySetItBegins)
     EXPECT_EQ(names, (std::set<std::string> { "NOAA 18", "NOAA 19" }));
     const ProgramResult none = passes({ "--elements", "sets.tle", "--satellite", "NOSUCH" });
     EXPECT_EQ(none.status, 64);
-    EXPECT_NE(none.err.find("--satellite: no satellite \"NOSUCH\""), std::string::npos)
-        << none.err;
+    EXPECT_NE(none.err.find("--satellite: no satellite \"NOSUCH\""), std::string::npos) << none.err;
 }
 
 TEST_F(PassesFromElementsFile, TheOutputIsTheSameWhateverTheNumberOfThreads)
@@ -212,7 +210,9 @@ TEST_F(PassesFromElementsFile, SetsThatCannotBeReadAreNamedAndLeftOut)
     const std::string mixed = sets[0].name + "\n" + sets[0].line_1 + "\n" + sets[0].line_2 + "\n"
         + sets[1].name + "\n" + sets[1].line_1 + "\n" + bad_checksum + "\n" // lines 4-6
         + "some junk\n" // line 7
-        + "N\x1b" "AME\n" + sets[3].line_1 + "\n" // lines 8-9: no line 2
+        + "N\x1b"
+          "AME\n"
+        + sets[3].line_1 + "\n" // lines 8-9: no line 2
         + sets[2].name + "\n" + sets[2].line_1 + "\n" + sets[2].line_2 + "\n";
     dir.write("mixed.tle", mixed);
     const ProgramResult r = passes({ "--elements", "mixed.tle" });
@@ -239,8 +239,8 @@ TEST_F(PassesFromElementsFile, SetsThatCannotBeReadAreNamedAndLeftOut)
               "39.5332,0,U,25545,999,9561,.3855E-4,.00002078,0\n");
     const ProgramResult omm = passes({ "--elements", "sets.csv" });
     EXPECT_EQ(omm.status, 0);
-    EXPECT_EQ(omm.err,
-        "tarvik: --elements record 2 (BROKEN): no MEAN_MOTION; the set is left out\n");
+    EXPECT_EQ(
+        omm.err, "tarvik: --elements record 2 (BROKEN): no MEAN_MOTION; the set is left out\n");
     const std::vector<std::string> rows = data_rows(omm.out);
     ASSERT_GT(rows.size(), 3U);
     for (const std::string& row : rows)
@@ -280,8 +280,7 @@ TEST_F(PassesFromElementsFile, EmptyHugeAndMissingFilesEndWithAMessage)
     const ProgramResult missing = passes({ "--elements", "no-such-file.tle" });
     EXPECT_EQ(missing.status, 2);
     EXPECT_EQ(missing.err,
-        "tarvik: --elements: cannot open \"" + (dir.path() / "no-such-file.tle").string()
-            + "\"\n");
+        "tarvik: --elements: cannot open \"" + (dir.path() / "no-such-file.tle").string() + "\"\n");
     EXPECT_EQ(missing.out, "");
 }
 
