@@ -7,6 +7,7 @@
 
 #include "orbit/element_file.h"
 #include "orbit/two_line_lines.h"
+#include "varied_orbit.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -32,8 +33,6 @@ constexpr std::uint64_t CATALOGUE_SEED = 2027;
 constexpr double DEEP_SPACE_SHARE = 0.1;
 // A period of 225 minutes or more: 6.4 revolutions a day or fewer.
 constexpr double DEEP_SPACE_MEAN_MOTION = 6.4;
-constexpr double INCLINATION_SPREAD_DEG = 5.0;
-constexpr double MEAN_MOTION_SPREAD = 0.02; // a fraction either way
 constexpr double SECONDS_PER_DAY = 86400.0;
 constexpr double MICROSECONDS_PER_SECOND = 1e6;
 
@@ -78,19 +77,11 @@ std::filesystem::path write_catalogue(const std::filesystem::path& folder)
         (s.mean_motion <= DEEP_SPACE_MEAN_MOTION ? deep : low).push_back(s);
     std::mt19937_64 random(CATALOGUE_SEED);
     std::bernoulli_distribution is_deep(DEEP_SPACE_SHARE);
-    std::uniform_real_distribution<double> angle(0.0, 360.0);
-    std::uniform_real_distribution<double> spread(-1.0, 1.0);
     std::string text;
     for (std::size_t k = 0; k < CATALOGUE_SETS; ++k) {
         const std::vector<ElementSet>& kind = is_deep(random) ? deep : low;
         std::uniform_int_distribution<std::size_t> pick(0, kind.size() - 1);
-        ElementSet s = kind[pick(random)];
-        s.raan = angle(random);
-        s.arg_perigee = angle(random);
-        s.mean_anomaly = angle(random);
-        s.inclination
-            = std::clamp(s.inclination + INCLINATION_SPREAD_DEG * spread(random), 0.0, 180.0);
-        s.mean_motion *= 1.0 + MEAN_MOTION_SPREAD * spread(random);
+        ElementSet s = varied_orbit(kind[pick(random)], random);
         const TwoLineBuild built = two_line_lines(message_of(s, static_cast<std::int64_t>(k + 1)));
         if (!built.lines)
             continue;
