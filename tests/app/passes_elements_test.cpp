@@ -154,6 +154,45 @@ TEST_F(PassesFromElementsFile, TheSetsGiveThePassesTheyGiveFromTheElementFile)
     }
 }
 
+TEST_F(PassesFromElementsFile, MessagesGiveThePassesOfTheirTwoLineSet)
+{
+    // The ISS of the sample as an orbit mean-element message, in CSV and in JSON.
+    dir.write("iss.csv",
+        "OBJECT_NAME,OBJECT_ID,EPOCH,MEAN_MOTION,ECCENTRICITY,INCLINATION,RA_OF_ASC_NODE,"
+        "ARG_OF_PERICENTER,MEAN_ANOMALY,EPHEMERIS_TYPE,CLASSIFICATION_TYPE,NORAD_CAT_ID,"
+        "ELEMENT_SET_NO,REV_AT_EPOCH,BSTAR,MEAN_MOTION_DOT,MEAN_MOTION_DDOT\r\n"
+        "ISS,1998-067A,2018-01-20T21:33:14.841216,15.54190080,.0003646,51.6424,32.9776,28.7227,"
+        "39.5332,0,U,25544,999,9561,.3855E-4,.00002078,0\r\n");
+    dir.write("iss.json",
+        "[{\"OBJECT_NAME\":\"ISS\",\"OBJECT_ID\":\"1998-067A\","
+        "\"EPOCH\":\"2018-01-20T21:33:14.841216\",\"MEAN_MOTION\":15.5419008,"
+        "\"ECCENTRICITY\":0.0003646,\"INCLINATION\":51.6424,\"RA_OF_ASC_NODE\":32.9776,"
+        "\"ARG_OF_PERICENTER\":28.7227,\"MEAN_ANOMALY\":39.5332,\"EPHEMERIS_TYPE\":0,"
+        "\"CLASSIFICATION_TYPE\":\"U\",\"NORAD_CAT_ID\":25544,\"ELEMENT_SET_NO\":999,"
+        "\"REV_AT_EPOCH\":9561,\"BSTAR\":3.855e-5,\"MEAN_MOTION_DOT\":2.078e-5,"
+        "\"MEAN_MOTION_DDOT\":0}]");
+    const ProgramResult from_tarv = passes({ "--satellite", "1" });
+    ASSERT_EQ(from_tarv.status, 0) << from_tarv.err;
+    const std::vector<std::string> expected = data_rows(from_tarv.out);
+    ASSERT_GT(expected.size(), 3U);
+    for (const char* file : { "iss.csv", "iss.json" }) {
+        SCOPED_TRACE(file);
+        for (const char* model : { "kepler", "sgp4" }) {
+            SCOPED_TRACE(model);
+            const ProgramResult a = passes({ "--satellite", "1", "--model", model });
+            const ProgramResult b = passes({ "--elements", file, "--model", model });
+            ASSERT_EQ(b.status, 0) << b.err;
+            EXPECT_EQ(b.err, "");
+            const std::vector<std::string> want = data_rows(a.out);
+            const std::vector<std::string> got = data_rows(b.out);
+            ASSERT_EQ(got.size(), want.size());
+            for (std::size_t r = 0; r < got.size(); ++r)
+                EXPECT_EQ(
+                    without_number_and_frequency(got[r]), without_number_and_frequency(want[r]));
+        }
+    }
+}
+
 TEST_F(PassesFromElementsFile, ANamePrefixTakesEverySetItBegins)
 {
     const std::vector<SampleSet> sets = sample_sets();
