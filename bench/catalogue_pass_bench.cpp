@@ -6,6 +6,7 @@
 
 #include "app/pass_search.h"
 #include "orbit/element_file.h"
+#include "varied_orbit.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -24,8 +25,6 @@ namespace {
 constexpr std::int64_t SAMPLE_START_S = 1516492800;
 constexpr std::int64_t DAY_S = 86400;
 constexpr std::uint64_t CATALOGUE_SEED = 27;
-constexpr double INCLINATION_SPREAD_DEG = 5.0;
-constexpr double MEAN_MOTION_SPREAD = 0.02; // a fraction either way
 const GroundStation SAMPLE_STATION { "Wallops Island, VA", 37.9462F, -75.4614F, 12.0F, "" };
 
 std::vector<ElementSet> synthetic_catalogue(std::size_t count)
@@ -37,17 +36,9 @@ std::vector<ElementSet> synthetic_catalogue(std::size_t count)
     const std::vector<ElementSet> sample = parse_element_file(bytes);
     std::mt19937_64 random(CATALOGUE_SEED);
     std::uniform_int_distribution<std::size_t> pick(0, sample.size() - 1);
-    std::uniform_real_distribution<double> angle(0.0, 360.0);
-    std::uniform_real_distribution<double> spread(-1.0, 1.0);
     std::vector<ElementSet> sets;
     for (std::size_t k = 0; k < count; ++k) {
-        ElementSet s = sample[pick(random)];
-        s.raan = angle(random);
-        s.arg_perigee = angle(random);
-        s.mean_anomaly = angle(random);
-        s.inclination
-            = std::clamp(s.inclination + INCLINATION_SPREAD_DEG * spread(random), 0.0, 180.0);
-        s.mean_motion *= 1.0 + MEAN_MOTION_SPREAD * spread(random);
+        ElementSet s = varied_orbit(sample[pick(random)], random);
         s.catalogue = std::to_string(k + 1);
         sets.push_back(s);
     }

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -39,8 +40,11 @@ constexpr const char* PROGRAM_OPTIONS_HELP
 constexpr const char* PASS_TABLE_OPTIONS_HELP
     = "  --passes           list the coming passes over the station instead, with:\n"
       "    --hours H            H hours from the start (default 24)\n"
-      "    --min-elevation DEG  above DEG degrees only (default 0)\n"
-      "    --satellite N|NAME   that satellite only\n"
+      "    --min-elevation DEG  the passes whose maximum reaches DEG degrees only\n"
+      "    --horizon DEG        passes rise and set at DEG degrees (default 0)\n"
+      "    --satellite N|NAME   that satellite only (with --elements: a catalogue number or\n"
+      "                         the start of the names)\n"
+      "    --elements FILE      the sets of FILE (two-line or OMM CSV/JSON) for tarv.dat's\n"
       "    --csv                as CSV\n"
       "    --sky-plots DIR      a sky plot of each pass, PNG files in DIR\n"
       "    --twilight DEG       the sky counts as dark with the Sun at or below DEG degrees\n"
@@ -69,6 +73,15 @@ constexpr const char* EXAMPLES_HELP
     std::exit(0);
 }
 
+// The degrees of an option that takes an elevation, -90 to 90; anything else ends the program.
+double elevation_value(const std::string& option, const std::string& text)
+{
+    const auto degrees = platform::parse_number<double>(text);
+    if (!degrees || !(*degrees >= LOWEST_ELEVATION_DEG && *degrees <= HIGHEST_ELEVATION_DEG))
+        platform::usage_error(option + " needs degrees from -90 to 90, not \"" + text + "\"");
+    return *degrees;
+}
+
 // The pass table's options. True when arg is one of them; a bad value ends the program.
 template <typename Value, typename NoValue>
 bool parse_pass_table_option(
@@ -86,26 +99,27 @@ bool parse_pass_table_option(
                 + "\"");
         options.hours = hours;
     } else if (arg == "--min-elevation") {
-        const std::string text = value();
-        const auto degrees = platform::parse_number<double>(text);
-        if (!degrees || !(*degrees >= LOWEST_ELEVATION_DEG && *degrees <= HIGHEST_ELEVATION_DEG))
-            platform::usage_error(
-                "--min-elevation needs degrees from -90 to 90, not \"" + text + "\"");
-        options.min_elevation_deg = degrees;
+        options.min_elevation_deg = elevation_value(arg, value());
+    } else if (arg == "--horizon") {
+        options.horizon_deg = elevation_value(arg, value());
     } else if (arg == "--satellite") {
         const std::string text = value();
         if (text.empty())
             platform::usage_error("--satellite needs a satellite's number or name");
         options.satellite = text;
+    } else if (arg == "--elements") {
+        const std::string text = value();
+        if (text.empty())
+            platform::usage_error("--elements needs a file of element sets");
+        // Named from where the program was started, whatever folder it then works in.
+        std::error_code error;
+        const std::filesystem::path path = std::filesystem::absolute(text, error);
+        options.elements_file = error ? text : path.string();
     } else if (arg == "--csv") {
         no_value();
         options.csv = true;
     } else if (arg == "--twilight") {
-        const std::string text = value();
-        const auto degrees = platform::parse_number<double>(text);
-        if (!degrees || !(*degrees >= LOWEST_ELEVATION_DEG && *degrees <= HIGHEST_ELEVATION_DEG))
-            platform::usage_error("--twilight needs degrees from -90 to 90, not \"" + text + "\"");
-        options.twilight_deg = degrees;
+        options.twilight_deg = elevation_value(arg, value());
     } else if (arg == "--jobs") {
         const std::string text = value();
         const auto jobs = platform::parse_number<long>(text);
@@ -173,7 +187,9 @@ void check_pass_table_options(const ProgramOptions& options)
         { pass.sky_plots_dir.has_value(), "--sky-plots" },
         { pass.hours.has_value(), "--hours" },
         { pass.min_elevation_deg.has_value(), "--min-elevation" },
+        { pass.horizon_deg.has_value(), "--horizon" },
         { pass.satellite.has_value(), "--satellite" },
+        { pass.elements_file.has_value(), "--elements" },
         { pass.csv, "--csv" },
         { pass.twilight_deg.has_value(), "--twilight" },
         { pass.visible_only, "--visible-only" },

@@ -24,8 +24,11 @@ inline constexpr long MOST_PASS_JOBS = 1024;
 struct PassTableOptions {
     bool passes = false; // --passes
     std::optional<double> hours; // --hours H, above 0 and at most LONGEST_PASS_SPAN_HOURS
-    std::optional<double> min_elevation_deg; // --min-elevation DEG, -90 to 90
+    // --min-elevation DEG, -90 to 90: the passes whose maximum reaches DEG.
+    std::optional<double> min_elevation_deg;
+    std::optional<double> horizon_deg; // --horizon DEG, -90 to 90: where passes rise and set
     std::optional<std::string> satellite; // --satellite N|NAME, as written
+    std::optional<std::string> elements_file; // --elements FILE: its sets instead of tarv.dat's
     bool csv = false; // --csv
     std::optional<std::string> sky_plots_dir; // --sky-plots DIR
     std::optional<double> twilight_deg; // --twilight DEG, -90 to 90

@@ -19,17 +19,13 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 
 namespace {
 
-constexpr std::string_view BLANKS = " \t\r\n";
-
 std::string_view trimmed(std::string_view text)
 {
-    const auto first = text.find_first_not_of(BLANKS);
-    if (first == std::string_view::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(BLANKS) - first + 1);
+    return platform::without_surrounding_blanks(text);
 }
 
 void report_refusal(int satellite, const ElementSet& elements, const PassSearch& search)
@@ -156,6 +152,33 @@ template <typename Work> void run_in_parallel(std::size_t count, unsigned jobs, 
         thread.join();
 }
 
+// The passes of the searches in order of AOS and number, the refusals reported in the sets'
+// order. Each search is let go once its passes are taken, so that the passes are not held twice.
+std::vector<SatellitePass> collected_passes(const std::vector<ElementSet>& sets,
+    std::vector<SatelliteSearch>&& searches, const std::vector<int>& numbers)
+{
+    std::size_t total = 0;
+    for (const SatelliteSearch& found : searches)
+        total += found.search.passes.size();
+    std::vector<SatellitePass> passes;
+    passes.reserve(total);
+    for (std::size_t k = 0; k < sets.size(); ++k) {
+        SatelliteSearch& found = searches[k];
+        if (found.search.status != PROPAGATION_DONE) {
+            report_refusal(numbers[k], sets[k], found.search);
+            continue;
+        }
+        for (std::size_t p = 0; p < found.search.passes.size(); ++p)
+            passes.push_back({ numbers[k], found.search.passes[p], found.lights[p] });
+        found = {};
+    }
+    std::sort(passes.begin(), passes.end(), [](const SatellitePass& a, const SatellitePass& b) {
+        return a.pass.aos.time_s != b.pass.aos.time_s ? a.pass.aos.time_s < b.pass.aos.time_s
+                                                      : a.satellite < b.satellite;
+    });
+    return passes;
+}
+
 } // namespace
 
 std::optional<int> satellite_named(std::string_view text)
@@ -195,30 +218,33 @@ std::vector<SatellitePass> find_satellite_passes(
     std::vector<ElementSet> sets;
     for (const int satellite : satellites)
         sets.push_back(table.elements[static_cast<std::size_t>(satellite)]);
-    const std::vector<SatelliteSearch> searches
+    std::vector<SatelliteSearch> searches
         = search_element_sets(sets, s.orbit_model, station, span, options);
 
-    std::vector<SatellitePass> passes;
-    for (std::size_t k = 0; k < satellites.size(); ++k) {
-        const int satellite = satellites[k];
-        const SatelliteSearch& found = searches[k];
-        if (found.search.status != PROPAGATION_DONE) {
-            report_refusal(
-                satellite, table.elements[static_cast<std::size_t>(satellite)], found.search);
-            continue;
-        }
-        for (std::size_t p = 0; p < found.search.passes.size(); ++p)
-            passes.push_back({ satellite, found.search.passes[p], found.lights[p] });
-    }
+    std::vector<SatellitePass> passes = collected_passes(sets, std::move(searches), satellites);
     if (!satellites.empty()) {
         const auto last = static_cast<std::int16_t>(satellites.back());
         table.selected = last;
         table.current = last;
         load_current_elements(satellites.back());
     }
-    std::sort(passes.begin(), passes.end(), [](const SatellitePass& a, const SatellitePass& b) {
-        return a.pass.aos.time_s != b.pass.aos.time_s ? a.pass.aos.time_s < b.pass.aos.time_s
-                                                      : a.satellite < b.satellite;
-    });
+    return passes;
+}
+
+std::vector<SatellitePass> find_element_set_passes(const std::vector<ElementSet>& sets,
+    const std::vector<std::size_t>& chosen, const PassSpan& span, const PassSearchOptions& options)
+{
+    const SharedState& s = state();
+    std::vector<ElementSet> searched;
+    std::vector<int> numbers;
+    for (const std::size_t k : chosen) {
+        searched.push_back(sets[k]);
+        numbers.push_back(static_cast<int>(k + 1));
+    }
+    std::vector<SatelliteSearch> searches
+        = search_element_sets(searched, s.orbit_model, station_terms(s.station), span, options);
+    std::vector<SatellitePass> passes = collected_passes(searched, std::move(searches), numbers);
+    for (SatellitePass& entry : passes)
+        entry.elements = &sets[static_cast<std::size_t>(entry.satellite - 1)];
     return passes;
 }

@@ -16,6 +16,8 @@ struct SatellitePass {
     int satellite = 0; // 1..count of the satellite table
     Pass pass;
     PassLight light;
+    // The element set, when it is not the satellite table's (--elements).
+    const ElementSet* elements = nullptr;
 };
 
 // How the passes are searched: the Sun's elevation at the station below which the sky counts
@@ -68,6 +70,12 @@ struct SatelliteSearch {
 std::vector<SatelliteSearch> search_element_sets(const std::vector<ElementSet>& sets,
     OrbitModel model, const StationTerms& station, const PassSpan& span,
     const PassSearchOptions& options);
+
+// The passes of the chosen sets (indexes into sets; numbered from 1 by their place in sets, each
+// pass pointing at its set) within the span with their light, in order of AOS and number; a set
+// the model refuses is reported and has no passes. The loaded satellites are left as they were.
+std::vector<SatellitePass> find_element_set_passes(const std::vector<ElementSet>& sets,
+    const std::vector<std::size_t>& chosen, const PassSpan& span, const PassSearchOptions& options);
 
 // The passes of the satellites (numbers 1..count) within the span with their light, in order of
 // AOS (and of satellite number at the same AOS). Leaves the last satellite selected and current.

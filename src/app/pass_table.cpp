@@ -1,6 +1,7 @@
 #include "app/pass_table.h"
 
 #include "app/csv_fields.h"
+#include "app/element_sets_file.h"
 #include "app/pass_search.h"
 #include "app/sky_plot.h"
 #include "app/time_text.h"
@@ -29,9 +30,11 @@ constexpr std::int64_t MINUTES_PER_HOUR = 60;
 constexpr int ANGLE_DECIMALS = 1;
 constexpr std::string_view COLUMN_GAP = " ";
 
-const ElementSet& elements_of(int satellite)
+const ElementSet& elements_of(const SatellitePass& entry)
 {
-    return state().satellites.elements[static_cast<std::size_t>(satellite)];
+    if (entry.elements)
+        return *entry.elements;
+    return state().satellites.elements[static_cast<std::size_t>(entry.satellite)];
 }
 
 std::string flags_of(const Pass& pass)
@@ -61,7 +64,7 @@ std::string table_flags_of(const Pass& pass)
 std::string csv_row(const SatellitePass& entry)
 {
     const Pass& pass = entry.pass;
-    const ElementSet& elements = elements_of(entry.satellite);
+    const ElementSet& elements = elements_of(entry);
     std::string row = std::to_string(entry.satellite);
     row += ',';
     append_csv_text(row, platform::terminal_name(elements.catalogue));
@@ -85,7 +88,11 @@ std::string csv_row(const SatellitePass& entry)
     row += ',';
     row += std::to_string(pass.los.time_s - pass.aos.time_s);
     number(pass.aos.angles.orbit_number);
-    number(elements.frequency);
+    // A file of element sets has no frequencies: the field stays empty.
+    if (entry.elements)
+        row += ',';
+    else
+        number(elements.frequency);
     row += ',';
     row += flags_of(pass);
     row += ',';
@@ -154,7 +161,7 @@ constexpr std::array<Column, COLUMN_COUNT> COLUMNS { {
 Cells table_cells(const SatellitePass& entry)
 {
     const Pass& pass = entry.pass;
-    const ElementSet& elements = elements_of(entry.satellite);
+    const ElementSet& elements = elements_of(entry);
     return {
         std::to_string(entry.satellite),
         platform::terminal_name(elements.catalogue),
@@ -221,6 +228,23 @@ std::vector<int> satellites_asked_for(const PassTableOptions& options)
     return all;
 }
 
+// The sets of the file --satellite names, or all of them.
+std::vector<std::size_t> sets_asked_for(
+    const std::vector<ElementSet>& sets, const PassTableOptions& options)
+{
+    if (options.satellite) {
+        std::vector<std::size_t> named = element_sets_named(sets, *options.satellite);
+        if (named.empty())
+            platform::usage_error(std::string(UNKNOWN_SATELLITE_MESSAGE) + "\"" + *options.satellite
+                + "\" in " + *options.elements_file);
+        return named;
+    }
+    std::vector<std::size_t> all(sets.size());
+    for (std::size_t k = 0; k < sets.size(); ++k)
+        all[k] = k;
+    return all;
+}
+
 // The passes come in order of AOS and satellite number; the other orders keep it among equals.
 void put_in_order(std::vector<SatellitePass>& passes, PassOrder order)
 {
@@ -260,20 +284,38 @@ int run_pass_table(const CommandLine& command_line, std::ostream& out)
 {
     const MessagesToStandardError redirect;
     const PassTableOptions& options = command_line.program.pass_table;
-    load_element_file();
+    std::vector<ElementSet> file_sets;
+    std::vector<std::size_t> chosen;
+    if (options.elements_file) {
+        auto read = read_element_sets_file(*options.elements_file);
+        if (!read)
+            return EXIT_STATUS_NO_ELEMENT_FILE;
+        file_sets = std::move(*read);
+        chosen = sets_asked_for(file_sets, options);
+    } else {
+        load_element_file();
+    }
     load_station();
-    const std::vector<int> satellites = satellites_asked_for(options);
+    const std::vector<int> satellites
+        = options.elements_file ? std::vector<int> {} : satellites_asked_for(options);
 
     const std::int64_t start = command_line.machine.clock_start.value_or(platform::time_now());
-    warn_of_element_age(start);
+    if (!options.elements_file)
+        warn_of_element_age(start);
     const double hours = options.hours.value_or(DEFAULT_PASS_HOURS);
     const PassSpan span { start, start + std::llround(hours * SECONDS_PER_HOUR),
-        options.min_elevation_deg.value_or(DEFAULT_PASS_MIN_ELEVATION_DEG) };
+        options.horizon_deg.value_or(DEFAULT_PASS_HORIZON_DEG) };
     PassSearchOptions search;
     search.twilight_deg = options.twilight_deg.value_or(DEFAULT_TWILIGHT_DEG);
     search.jobs = options.jobs.value_or(default_pass_jobs());
     search.show_progress = platform::standard_error_is_terminal();
-    std::vector<SatellitePass> passes = find_satellite_passes(satellites, span, search);
+    std::vector<SatellitePass> passes = options.elements_file
+        ? find_element_set_passes(file_sets, chosen, span, search)
+        : find_satellite_passes(satellites, span, search);
+    if (options.min_elevation_deg)
+        std::erase_if(passes, [&](const SatellitePass& p) {
+            return !(p.pass.max.angles.elevation >= *options.min_elevation_deg);
+        });
     if (options.visible_only)
         std::erase_if(passes,
             [](const SatellitePass& p) { return p.light.visibility != Visibility::VISIBLE; });

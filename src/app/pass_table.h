@@ -15,7 +15,7 @@ inline constexpr std::string_view PASSES_CSV_HEADER
       "utc,"
       "los_azimuth_deg,duration_s,orbit,frequency,flags,sunlit_s,visibility";
 inline constexpr double DEFAULT_PASS_HOURS = 24.0;
-inline constexpr double DEFAULT_PASS_MIN_ELEVATION_DEG = 0.0;
+inline constexpr double DEFAULT_PASS_HORIZON_DEG = 0.0;
 // The flags of a pass under way at the span's start or end; both are joined by '+'.
 inline constexpr std::string_view FROM_START_FLAG = "from-start";
 inline constexpr std::string_view TO_END_FLAG = "to-end";
@@ -36,12 +36,13 @@ inline constexpr std::string_view UNKNOWN_SATELLITE_MESSAGE = "--satellite: no s
 // Loads the element and station files of the working directory as start-up does, with the
 // program's messages sent to standard error, then writes the passes from --clock (or the
 // clock) for --hours (whole seconds, both ends included) of the satellites (all, or
-// --satellite's) above --min-elevation, in order of AOS. Default: a header line and one aligned
-// row a pass, with AOS in GMT and in the station's local time and the maximum and LOS as times of
-// day in GMT ("+N" days after the AOS's date). --csv: PASSES_CSV_HEADER and its rows, instants
-// in ISO 8601, angles, orbit and frequency as round-trip doubles. With --sky-plots, also one PNG
-// a pass in that directory (created when missing). Returns the exit status; a missing element
-// file ends the program (status 2) as at start-up, an unknown --satellite with status 64.
+// --satellite's) rising and setting at --horizon whose maximum reaches --min-elevation, in order
+// of AOS. Default: a header line and one aligned row a pass, with AOS in GMT and in the station's
+// local time and the maximum and LOS as times of day in GMT ("+N" days after the AOS's date).
+// --csv: PASSES_CSV_HEADER and its rows, instants in ISO 8601, angles, orbit and frequency as
+// round-trip doubles. With --sky-plots, also one PNG a pass in that directory (created when
+// missing). Returns the exit status; a missing element file ends the program (status 2) as at
+// start-up, an unknown --satellite with status 64.
 int run_pass_table(const CommandLine& command_line);
 
 // The name as the table shows it.

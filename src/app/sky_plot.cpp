@@ -390,7 +390,11 @@ std::string sky_plot_file_name(std::string_view satellite_name, std::int64_t aos
 
 std::vector<PassPoint> sky_track(int satellite, const Pass& pass)
 {
-    const ElementSet& elements = state().satellites.elements[static_cast<std::size_t>(satellite)];
+    return sky_track(state().satellites.elements[static_cast<std::size_t>(satellite)], pass);
+}
+
+std::vector<PassPoint> sky_track(const ElementSet& elements, const Pass& pass)
+{
     const OrbitTerms terms = orbit_terms(elements, state().orbit_model);
     const StationTerms station = station_terms(state().station);
     const std::int64_t duration_s = pass.los.time_s - pass.aos.time_s;
@@ -432,15 +436,16 @@ bool write_sky_plots(const std::vector<SatellitePass>& passes, const std::string
     bool all_written = true;
     std::set<std::string> taken;
     for (const SatellitePass& entry : passes) {
-        const ElementSet& elements
-            = state().satellites.elements[static_cast<std::size_t>(entry.satellite)];
+        const ElementSet& elements = entry.elements
+            ? *entry.elements
+            : state().satellites.elements[static_cast<std::size_t>(entry.satellite)];
         std::string name = sky_plot_file_name(elements.name, entry.pass.aos.time_s);
         if (!taken.insert(name).second) {
             name.insert(name.size() - PNG_SUFFIX.size(), "-" + std::to_string(entry.satellite));
             taken.insert(name);
         }
-        draw_sky_plot({ elements.name, state().station.name, entry.pass,
-            sky_track(entry.satellite, entry.pass) });
+        draw_sky_plot(
+            { elements.name, state().station.name, entry.pass, sky_track(elements, entry.pass) });
         const std::string path = directory + "/" + name;
         if (!platform::save_png(path)) {
             write_message(platform::formatted_text(SKY_PLOT_FILE_MESSAGE, path.c_str()));

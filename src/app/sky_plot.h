@@ -56,6 +56,8 @@ std::string sky_plot_file_name(std::string_view satellite_name, std::int64_t aos
 // ceil(duration / MAX_TRACK_POINTS) seconds (every second on a pass of up to MAX_TRACK_POINTS
 // seconds) before the LOS, then the LOS.
 std::vector<PassPoint> sky_track(int satellite, const Pass& pass);
+// The same for an element set of its own.
+std::vector<PassPoint> sky_track(const ElementSet& elements, const Pass& pass);
 
 // Clears the screen and draws the plot: the title bar (satellite, date, maximum elevation),
 // the AOS, maximum and LOS line, the horizon, the rings at 30 and 60 degrees, N E S W, the

@@ -158,6 +158,18 @@ bool checksum_holds(const std::string& line)
 
 } // namespace
 
+ElementSet element_set_of_lines(
+    std::string_view name, std::string_view line_1, std::string_view line_2)
+{
+    return element_set_of(std::string(name), std::string(line_1.substr(0, LINE_LIMIT_CHARS)),
+        std::string(line_2.substr(0, LINE_LIMIT_CHARS)), {});
+}
+
+bool element_line_checksum_holds(std::string_view line)
+{
+    return checksum_holds(std::string(line));
+}
+
 std::vector<ElementSet> parse_element_file(std::string_view bytes)
 {
     std::vector<ElementSet> sets;

@@ -19,6 +19,14 @@ inline constexpr int MAX_SATELLITES = 16;
 // gives frequency 0.
 std::vector<ElementSet> parse_element_file(std::string_view bytes);
 
+// One element set from its name and two element lines, each field converted as
+// parse_element_file converts it (the name cut to 11 characters, no frequency).
+ElementSet element_set_of_lines(
+    std::string_view name, std::string_view line_1, std::string_view line_2);
+
+// True when the line's checksum digit (column 69) is the one its first 68 columns give.
+bool element_line_checksum_holds(std::string_view line);
+
 // What is wrong with a record of the file, where its element lines are not two-line element
 // lines: they do not begin with "1 " and "2 ", or a checksum (the last digit of the sum of the
 // digits and minus signs in the first 68 columns, in column 69) fails.

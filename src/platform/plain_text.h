@@ -10,6 +10,16 @@
 
 namespace platform {
 
+// The text without the blanks (spaces, tabs, CR, LF) around it.
+inline std::string_view without_surrounding_blanks(std::string_view text)
+{
+    constexpr std::string_view blanks = " \t\r\n";
+    const auto first = text.find_first_not_of(blanks);
+    if (first == std::string_view::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(blanks) - first + 1);
+}
+
 // Whether two texts are the same but for the case of their letters, as DOS compares names.
 inline bool same_name_ignoring_case(std::string_view a, std::string_view b)
 {

@@ -205,19 +205,22 @@ TEST_F(PassTable, OptionsNarrowTheTable)
         // its maximum when only its start or end moves).
         std::function<bool(const Row&)> kept;
     };
-    const std::array<Case, 5> cases { {
+    const std::array<Case, 6> cases { {
+        { "a maximum of 30 degrees or more",
+            [](PassTableOptions& o) { o.min_elevation_deg = 30.0; },
+            [](const Row& r) { return number(r[MAX_ELEVATION]) >= 30.0; } },
         { "a satellite by number", [](PassTableOptions& o) { o.satellite = "3"; },
             [](const Row& r) { return r[NUMBER] == "3"; } },
         { "a satellite by name, whatever its case, blanks around it",
             [](PassTableOptions& o) { o.satellite = " moln1-91 "; },
             [](const Row& r) { return r[NUMBER] == std::to_string(MOLNIYA); } },
-        { "above 30 degrees", [](PassTableOptions& o) { o.min_elevation_deg = 30.0; },
+        { "a horizon at 30 degrees", [](PassTableOptions& o) { o.horizon_deg = 30.0; },
             [](const Row& r) { return number(r[MAX_ELEVATION]) > 30.0; } },
         { "six hours", [](PassTableOptions& o) { o.hours = 6.0; },
             [](const Row& r) { return instant(r[AOS_UTC]) <= SAMPLE_START_S + 6 * HOUR_S; } },
-        { "above 10 degrees for half an hour, GOES 16",
+        { "a horizon at 10 degrees for half an hour, GOES 16",
             [](PassTableOptions& o) {
-                o.min_elevation_deg = 10.0;
+                o.horizon_deg = 10.0;
                 o.hours = 0.5;
                 o.satellite = "GOES 16";
             },
@@ -248,6 +251,35 @@ TEST_F(PassTable, OptionsNarrowTheTable)
             }
         }
     }
+}
+
+TEST_F(PassTable, MinElevationKeepsWholePassesThatReachIt)
+{
+    // The passes rise and set at the horizon as without it: the rows are the whole table's.
+    const std::vector<Row> all = rows(csv_from(SAMPLE_START_S));
+    for (const double degrees : { 0.0, 20.0, 45.0 }) {
+        SCOPED_TRACE(degrees);
+        reset_state();
+        CommandLine options = csv_from(SAMPLE_START_S);
+        options.program.pass_table.min_elevation_deg = degrees;
+        std::vector<Row> expected;
+        std::copy_if(all.begin(), all.end(), std::back_inserter(expected),
+            [&](const Row& r) { return number(r[MAX_ELEVATION]) >= degrees; });
+        ASSERT_FALSE(expected.empty());
+        EXPECT_EQ(rows(options), expected);
+    }
+    // With a horizon too, each pass kept is the one that horizon gives.
+    reset_state();
+    CommandLine raised = csv_from(SAMPLE_START_S);
+    raised.program.pass_table.horizon_deg = 10.0;
+    const std::vector<Row> at_ten = rows(raised);
+    reset_state();
+    raised.program.pass_table.min_elevation_deg = 40.0;
+    std::vector<Row> expected;
+    std::copy_if(at_ten.begin(), at_ten.end(), std::back_inserter(expected),
+        [](const Row& r) { return number(r[MAX_ELEVATION]) >= 40.0; });
+    ASSERT_FALSE(expected.empty());
+    EXPECT_EQ(rows(raised), expected);
 }
 
 TEST_F(PassTable, ThePeopleTableShowsAosInGmtAndTheStationsLocalTime)
@@ -341,7 +373,7 @@ TEST_F(PassTable, NoPassesGiveTheHeaderAlone)
 {
     // Ten minutes above 80 degrees: nothing of the sample climbs so high so soon.
     CommandLine options = csv_from(SAMPLE_START_S);
-    options.program.pass_table.min_elevation_deg = 80.0;
+    options.program.pass_table.horizon_deg = 80.0;
     options.program.pass_table.hours = 1.0 / 6.0;
     EXPECT_EQ(output(options), std::string(PASSES_CSV_HEADER) + "\n");
     options.program.pass_table.csv = false;

@@ -84,7 +84,7 @@ TEST_F(PassesCommandLine, BadInputIsReportedWithStatus64)
         std::vector<std::string> args;
         const char* message;
     };
-    const std::array<Case, 17> cases { {
+    const std::array<Case, 19> cases { {
         { "an unknown satellite name", { "--passes", "--satellite", "Sputnik" },
             "tarvik: --satellite: no satellite \"Sputnik\" in TARV.DAT (see --help)\n" },
         { "a satellite number past the file's", { "--passes", "--satellite", "13" },
@@ -104,6 +104,10 @@ TEST_F(PassesCommandLine, BadInputIsReportedWithStatus64)
             "tarvik: --min-elevation needs degrees from -90 to 90, not \"95\" (see --help)\n" },
         { "elevation below -90", { "--passes", "--min-elevation", "-90.01" },
             "tarvik: --min-elevation needs degrees from -90 to 90, not \"-90.01\" (see --help)\n" },
+        { "a horizon above 90", { "--passes", "--horizon", "91" },
+            "tarvik: --horizon needs degrees from -90 to 90, not \"91\" (see --help)\n" },
+        { "a horizon without the pass table", { "--horizon", "5" },
+            "tarvik: --horizon goes with --passes (see --help)\n" },
         { "sky plots without the pass table", { "--sky-plots", "plots" },
             "tarvik: --sky-plots goes with --passes (see --help)\n" },
         { "twilight not a number", { "--passes", "--twilight", "dusk" },
