@@ -1,5 +1,6 @@
 #include "orbit/pass_search.h"
 #include "platform/clock.h"
+#include "support/long_passes_found.h"
 #include "support/reference_propagation.h"
 
 #include <algorithm>
@@ -140,15 +141,7 @@ TEST(PassSearch, EqualsReadingEverySecond)
             EXPECT_EQ(pass.from_start, same->from_start);
             EXPECT_EQ(pass.to_end, same->to_end);
         }
-        // Every pass of a minute or more is found.
-        for (const Pass& s : scanned) {
-            if (s.los.time_s - s.aos.time_s < MINUTE_S)
-                continue;
-            EXPECT_TRUE(std::any_of(found.passes.begin(), found.passes.end(),
-                [&](const Pass& p) { return p.aos.time_s == s.aos.time_s; }))
-                << "missed the pass from " << s.aos.time_s - START_S << " s to "
-                << s.los.time_s - START_S << " s";
-        }
+        expect_long_passes_found(found.passes, scanned, START_S);
         EXPECT_TRUE(std::is_sorted(found.passes.begin(), found.passes.end(),
             [](const Pass& a, const Pass& b) { return a.aos.time_s < b.aos.time_s; }));
     }
