@@ -75,6 +75,9 @@ constexpr double EARTH_ROTATION_RAD_MIN = 4.37526908801129966e-3;
 constexpr double INTEGRATION_STEP_MIN = 720.0;
 constexpr double HALF_STEP_SQUARED = INTEGRATION_STEP_MIN * INTEGRATION_STEP_MIN / 2.0;
 
+// The day of the year an epoch may have, fraction included (a leap year's 366th day ends at 367).
+constexpr double LAST_EPOCH_DAY = 367.0;
+
 double xke()
 {
     static const double value = SECONDS_PER_MINUTE
@@ -150,7 +153,8 @@ inline SinCos sin_cos_shifted_further(SinCos base, double shift_rad)
     constexpr double C10 = -1.0 / 3628800.0;
     constexpr double C12 = 1.0 / 479001600.0;
     const double sin_h = h + h * h2 * (S3 + h2 * (S5 + h2 * (S7 + h2 * (S9 + h2 * S11))));
-    const double cos_h = 1.0 + h2 * (C2 + h2 * (C4 + h2 * (C6 + h2 * (C8 + h2 * (C10 + h2 * C12)))));
+    const double cos_h
+        = 1.0 + h2 * (C2 + h2 * (C4 + h2 * (C6 + h2 * (C8 + h2 * (C10 + h2 * C12)))));
     return sin_cos_of_sum(base, { sin_h, cos_h });
 }
 
@@ -758,6 +762,8 @@ const char* sgp4_refusal_text(Sgp4Refusal refusal)
         return "semi-latus rectum below zero";
     case Sgp4Refusal::DECAYED:
         return "orbit decayed";
+    case Sgp4Refusal::EPOCH_DAY:
+        return "epoch day out of range";
     }
     return "unknown refusal";
 }
@@ -779,6 +785,10 @@ Sgp4Terms sgp4_terms(const ElementSet& elements)
     t.sidereal_at_epoch_rad = sidereal_angle_rad(epoch_jd);
     const double kozai_n = elements.mean_motion * TWO_PI_RAD / MINUTES_PER_DAY;
     // Nothing below can be computed for these; every instant is refused.
+    if (!(elements.epoch_day >= 0.0 && elements.epoch_day < LAST_EPOCH_DAY)) {
+        t.refusal = Sgp4Refusal::EPOCH_DAY;
+        return t;
+    }
     if (!(kozai_n > 0.0)) {
         t.refusal = Sgp4Refusal::MEAN_MOTION;
         return t;
@@ -806,8 +816,7 @@ Sgp4Terms sgp4_terms(const ElementSet& elements)
     t.inverse_xke = 1.0 / t.xke;
     t.mean_semi_major_axis_er = t.semi_major_axis_er;
     t.root_mean_semi_major_axis = std::sqrt(t.mean_semi_major_axis_er);
-    t.mean_motion_of_mean_axis
-        = t.xke / (t.mean_semi_major_axis_er * t.root_mean_semi_major_axis);
+    t.mean_motion_of_mean_axis = t.xke / (t.mean_semi_major_axis_er * t.root_mean_semi_major_axis);
 
     near_earth_terms(t);
     if (TWO_PI_RAD / t.mean_motion >= DEEP_SPACE_PERIOD_MIN) {

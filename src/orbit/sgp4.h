@@ -24,6 +24,9 @@ enum class Sgp4Refusal : std::int8_t {
     PERTURBED_ECCENTRICITY = 3, // the eccentricity with lunar-solar periodics left [0, 1]
     SEMI_LATUS_RECTUM = 4, // below zero
     DECAYED = 6, // the satellite is below the Earth's surface
+    // The epoch's day of the year lies outside 0 to 367: no real set has it, and the resonance
+    // terms would be integrated over millions of years in 720-minute steps.
+    EPOCH_DAY = 7,
 };
 
 // The refusal in words, e.g. "orbit decayed".

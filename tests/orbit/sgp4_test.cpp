@@ -174,6 +174,7 @@ TEST(Sgp4, RefusalsInWords)
             "code 3", Sgp4Refusal::PERTURBED_ECCENTRICITY, "perturbed eccentricity out of range" },
         Case { "code 4", Sgp4Refusal::SEMI_LATUS_RECTUM, "semi-latus rectum below zero" },
         Case { "code 6", Sgp4Refusal::DECAYED, "orbit decayed" },
+        Case { "an epoch no set has", Sgp4Refusal::EPOCH_DAY, "epoch day out of range" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
@@ -193,6 +194,26 @@ TEST(Sgp4, MeanMotionNotPositiveIsRefusedAtEveryInstant)
         for (const double t : { 0.0, 100.0 })
             EXPECT_EQ(sgp4_state(terms, t).refusal, Sgp4Refusal::MEAN_MOTION);
     }
+}
+
+TEST(Sgp4, AnEpochDayNoSetHasIsRefusedAtEveryInstant)
+{
+    // A resonant 12-hour orbit whose epoch field was damaged into day 200,001,350: the
+    // resonance would be integrated in 720-minute steps over half a million years.
+    ElementSet set;
+    set.epoch_year = 18;
+    set.eccentricity = 0.75;
+    set.inclination = 61.99;
+    set.mean_motion = 2.0067;
+    for (const double day : { 200001350.0, -1.0, 367.0 }) {
+        SCOPED_TRACE(day);
+        set.epoch_day = day;
+        const Sgp4Terms terms = sgp4_terms(set);
+        for (const double t : { 0.0, 1.0e6 })
+            EXPECT_EQ(sgp4_state(terms, t).refusal, Sgp4Refusal::EPOCH_DAY);
+    }
+    set.epoch_day = 366.9;
+    EXPECT_EQ(sgp4_terms(set).refusal, Sgp4Refusal::NONE) << "a leap year's last day";
 }
 
 TEST(Sgp4, TermsFitOnlyTheirOwnElements)
