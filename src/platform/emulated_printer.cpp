@@ -1,6 +1,7 @@
 #include "platform/emulated_printer.h"
 
 #include "platform/console.h"
+#include "platform/files.h"
 #include "platform/plain_text.h"
 
 #include <cerrno>

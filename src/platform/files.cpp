@@ -134,23 +134,6 @@ FileDescriptor open_in_place(const std::filesystem::path& destination)
     return fd;
 }
 
-std::optional<std::string> read_all(int fd)
-{
-    std::string bytes;
-    std::array<char, 65536> buffer {};
-    for (off_t at = 0;;) {
-        const ssize_t got = ::pread(fd, buffer.data(), buffer.size(), at);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            return std::nullopt;
-        if (got == 0)
-            return bytes;
-        bytes.append(buffer.data(), static_cast<std::size_t>(got));
-        at += got;
-    }
-}
-
 bool write_all_at_start(int fd, std::string_view bytes)
 {
     if (::ftruncate(fd, 0) != 0)
@@ -352,7 +335,7 @@ std::optional<FileRewrite> start_rewrite(
     FileDescriptor fd = open_in_place(*destination);
     if (!fd.is_open())
         return std::nullopt;
-    auto old_bytes = read_all(fd.get());
+    auto old_bytes = read_from_offset(fd.get(), 0);
     if (!old_bytes || ::ftruncate(fd.get(), 0) != 0)
         return std::nullopt;
     rewrite.old_bytes_ = std::move(*old_bytes);
@@ -399,6 +382,32 @@ void prepare_file_writing()
     // A write past the limit then fails with EFBIG, which every writer checks.
     std::signal(SIGXFSZ, SIG_IGN);
     remove_dead_temporaries(".");
+}
+
+std::optional<std::string> read_from_offset(int fd, std::size_t offset)
+{
+    constexpr std::size_t CHUNK_BYTES = 64 * 1024;
+    std::string bytes;
+    // The size known now in one allocation: a file too big for memory fails here at once, not
+    // after reading most of it.
+    struct stat status { };
+    if (::fstat(fd, &status) == 0 && status.st_size > static_cast<off_t>(offset))
+        bytes.reserve(static_cast<std::size_t>(status.st_size) - offset + CHUNK_BYTES);
+    for (;;) {
+        const std::size_t filled = bytes.size();
+        bytes.resize(filled + CHUNK_BYTES);
+        const ssize_t got
+            = ::pread(fd, bytes.data() + filled, CHUNK_BYTES, static_cast<off_t>(offset + filled));
+        if (got < 0 && errno == EINTR) {
+            bytes.resize(filled);
+            continue;
+        }
+        if (got < 0)
+            return std::nullopt;
+        bytes.resize(filled + static_cast<std::size_t>(got));
+        if (got == 0)
+            return bytes;
+    }
 }
 
 } // namespace platform

@@ -24,6 +24,10 @@ std::optional<std::filesystem::path> find_file(std::string_view name);
 // fopen on find_file's path (binary modes only: "rb"); nullptr when there is no such file.
 std::FILE* open_for_reading(std::string_view name);
 
+// The bytes of an open file from offset to its end, or nothing when it cannot be read. The size
+// the file has now is taken in one allocation, so a file too big for memory fails at once.
+std::optional<std::string> read_from_offset(int fd, std::size_t offset);
+
 // The whole content of a file, or nothing when it cannot be opened or read.
 std::optional<std::string> read_whole_file(std::string_view name);
 

@@ -144,32 +144,6 @@ std::variant<FileDescriptor, std::string> open_plain_file(const std::filesystem:
 
 } // namespace
 
-std::optional<std::string> read_from_offset(int fd, std::size_t offset)
-{
-    constexpr std::size_t CHUNK_BYTES = 64 * 1024;
-    std::string bytes;
-    // The size known now in one allocation: a file too big for memory fails here at once, not
-    // after reading most of it.
-    struct stat status { };
-    if (::fstat(fd, &status) == 0 && status.st_size > static_cast<off_t>(offset))
-        bytes.reserve(static_cast<std::size_t>(status.st_size) - offset + CHUNK_BYTES);
-    for (;;) {
-        const std::size_t filled = bytes.size();
-        bytes.resize(filled + CHUNK_BYTES);
-        const ssize_t got
-            = ::pread(fd, bytes.data() + filled, CHUNK_BYTES, static_cast<off_t>(offset + filled));
-        if (got < 0 && errno == EINTR) {
-            bytes.resize(filled);
-            continue;
-        }
-        if (got < 0)
-            return std::nullopt;
-        bytes.resize(filled + static_cast<std::size_t>(got));
-        if (got == 0)
-            return bytes;
-    }
-}
-
 std::string page_file_name(int page_number)
 {
     char name[32];

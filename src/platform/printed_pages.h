@@ -33,9 +33,6 @@ struct PageFile {
     std::optional<std::string> error; // why it could not be written
 };
 
-// The bytes of an open file from offset to its end, or nothing when it cannot be read.
-std::optional<std::string> read_from_offset(int fd, std::size_t offset);
-
 // "page-0003.png".
 std::string page_file_name(int page_number);
 
