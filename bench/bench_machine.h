@@ -2,9 +2,9 @@
 // The headless machine for benchmarks whose code polls the keyboard: a key script long enough
 // that no benchmark run polls past its end.
 
-#include "platform/headless_keys.h"
-#include "platform/key_script.h"
-#include "platform/machine.h"
+#include "platform/input/key_script.h"
+#include "platform/keyboard/headless_keys.h"
+#include "platform/machine/machine.h"
 
 #include <cstdint>
 #include <variant>

@@ -5,7 +5,7 @@
 #include "bench_machine.h"
 #include "globe/globe_drawing.h"
 #include "globe/globe_projection.h"
-#include "platform/files.h"
+#include "platform/files/files.h"
 #include "screen/screen_layout.h"
 #include "state/shared_state.h"
 

@@ -1,14 +1,13 @@
 // Drawing speed of the emulated display: time per pixel written ("per_px", in seconds with an SI
 // prefix, e.g. 1.5n).
 
-#include "platform/framebuffer.h"
-#include "platform/graphics.h"
-#include "platform/machine.h"
-#include "platform/palette.h"
-
-#include <benchmark/benchmark.h>
+#include "platform/graphics/framebuffer.h"
+#include "platform/graphics/graphics.h"
+#include "platform/graphics/palette.h"
+#include "platform/machine/machine.h"
 
 #include <array>
+#include <benchmark/benchmark.h>
 #include <cstdint>
 #include <cstdlib>
 #include <random>
@@ -27,8 +26,8 @@ void start_screen(int mode)
 void count_pixels(benchmark::State& state, double pixels_per_iteration)
 {
     const double pixels = pixels_per_iteration * static_cast<double>(state.iterations());
-    state.counters["per_px"] = benchmark::Counter(pixels,
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["per_px"]
+        = benchmark::Counter(pixels, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.SetItemsProcessed(static_cast<std::int64_t>(pixels));
 }
 
@@ -161,7 +160,8 @@ void BM_outtext_legend(benchmark::State& state)
 {
     start_screen(VGAHI);
     settextstyle(SMALL_FONT, HORIZ_DIR, 5);
-    const char* legend = "    HELP     ZOOM     GLOBE     PREDICT    SCAN       PRINT       MENU2      EXIT";
+    const char* legend
+        = "    HELP     ZOOM     GLOBE     PREDICT    SCAN       PRINT       MENU2      EXIT";
     for (auto _ : state)
         outtextxy(1, 5, legend);
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * 81);

@@ -5,7 +5,7 @@
 
 #include "bench_sets.h"
 #include "orbit/propagation.h"
-#include "platform/clock.h"
+#include "platform/input/clock.h"
 #include "state/current_satellite.h"
 #include "state/shared_state.h"
 #include "state/time_base.h"

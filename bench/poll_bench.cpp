@@ -2,9 +2,9 @@
 // loops poll between small steps, the globe's coastline pass before every record.
 
 #include "bench_machine.h"
-#include "platform/keyboard.h"
-#include "platform/machine.h"
-#include "platform/sdl_window.h"
+#include "platform/keyboard/keyboard.h"
+#include "platform/machine/machine.h"
+#include "platform/window/sdl_window.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdint>

@@ -5,7 +5,7 @@
 
 #include "bench_sets.h"
 #include "orbit/propagation.h"
-#include "platform/clock.h"
+#include "platform/input/clock.h"
 #include "predict/pass_detector.h"
 #include "predict/pass_listing.h"
 #include "predict/prediction_run.h"

@@ -2,9 +2,9 @@
 // every byte at once (the null device), without the paper's rendering.
 
 #include "bench_machine.h"
-#include "platform/graphics.h"
-#include "platform/machine.h"
-#include "platform/printer_port.h"
+#include "platform/graphics/graphics.h"
+#include "platform/machine/machine.h"
+#include "platform/printer/printer_port.h"
 #include "print/screen_dump.h"
 #include "screen/screen_layout.h"
 #include "state/shared_state.h"

@@ -1,10 +1,10 @@
 // The emulated printer on the screen dump's page, time per page: interpreting the stream and
 // putting its dots on the paper, writing the page as a PNG, and both into a page file.
 
-#include "platform/escp_interpreter.h"
-#include "platform/file_descriptor.h"
-#include "platform/paper_page.h"
-#include "platform/printed_pages.h"
+#include "platform/files/file_descriptor.h"
+#include "platform/printer/escp_interpreter.h"
+#include "platform/printer/paper_page.h"
+#include "platform/printer/printed_pages.h"
 #include "support/screen_dump_stream.h"
 
 #include <benchmark/benchmark.h>

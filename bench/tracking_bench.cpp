@@ -5,7 +5,7 @@
 #include "app/main_loop.h"
 #include "map/map_window.h"
 #include "map/satellite_view.h"
-#include "platform/machine.h"
+#include "platform/machine/machine.h"
 #include "screen/screen_layout.h"
 #include "state/shared_state.h"
 

@@ -3,8 +3,8 @@
 // where the stored images are made first as at a first start.
 
 #include "map/map_window.h"
-#include "platform/files.h"
-#include "platform/machine.h"
+#include "platform/files/files.h"
+#include "platform/machine/machine.h"
 #include "screen/screen_layout.h"
 #include "state/shared_state.h"
 

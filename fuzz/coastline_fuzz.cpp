@@ -3,7 +3,7 @@
 
 #include "map/coastline_file.h"
 #include "map/map_window.h"
-#include "platform/machine.h"
+#include "platform/machine/machine.h"
 #include "screen/screen_layout.h"
 #include "state/shared_state.h"
 

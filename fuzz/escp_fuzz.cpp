@@ -2,9 +2,9 @@
 // the stream, never draw outside the paper, and begin where the page index (found without
 // drawing) says it does.
 
-#include "platform/escp_interpreter.h"
-#include "platform/paper_page.h"
-#include "platform/printed_pages.h"
+#include "platform/printer/escp_interpreter.h"
+#include "platform/printer/paper_page.h"
+#include "platform/printer/printed_pages.h"
 
 #include <cstddef>
 #include <cstdint>

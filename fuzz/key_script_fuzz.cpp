@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the key script parser: it must return a script whose timeline never
 // runs backwards and whose keys are one or two bytes, or an error naming a line of the text.
 
-#include "platform/key_script.h"
+#include "platform/input/key_script.h"
 
 #include <algorithm>
 #include <cstddef>

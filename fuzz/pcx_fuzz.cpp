@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the PCX reader as a stored map image: it must return a status, never
 // read or write outside its buffers.
 
-#include "platform/pcx.h"
+#include "platform/pcx/pcx.h"
 
 #include <cstddef>
 #include <cstdint>

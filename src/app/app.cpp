@@ -6,9 +6,9 @@
 #include "app/pass_table.h"
 #include "app/positions_table.h"
 #include "app/working_folder.h"
-#include "platform/files.h"
-#include "platform/machine.h"
-#include "platform/printed_pages.h"
+#include "platform/files/files.h"
+#include "platform/machine/machine.h"
+#include "platform/printer/printed_pages.h"
 #include "state/messages.h"
 #include "state/shared_state.h"
 

@@ -1,6 +1,6 @@
 #include "app/command_line.h"
 
-#include "platform/plain_text.h"
+#include "platform/base/plain_text.h"
 #include "state/version.h"
 
 #include <charconv>

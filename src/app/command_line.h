@@ -3,7 +3,7 @@
 // options and its one argument.
 
 #include "orbit/propagation.h"
-#include "platform/machine.h"
+#include "platform/machine/machine.h"
 
 #include <cstdint>
 #include <optional>

@@ -3,8 +3,8 @@
 #include "orbit/element_file.h"
 #include "orbit/omm_record.h"
 #include "orbit/two_line_lines.h"
-#include "platform/plain_text.h"
-#include "platform/terminal_text.h"
+#include "platform/base/plain_text.h"
+#include "platform/base/terminal_text.h"
 #include "setup/kep_log.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 #include "app/element_update_command.h"
 
-#include "platform/console.h"
-#include "platform/files.h"
-#include "platform/terminal_text.h"
+#include "platform/base/formatted_text.h"
+#include "platform/base/terminal_text.h"
+#include "platform/files/files.h"
 #include "setup/element_update.h"
 
 namespace {

@@ -2,10 +2,10 @@
 
 #include "app/time_text.h"
 #include "orbit/propagation.h"
-#include "platform/clock.h"
-#include "platform/console.h"
-#include "platform/plain_text.h"
-#include "platform/terminal_text.h"
+#include "platform/base/formatted_text.h"
+#include "platform/base/plain_text.h"
+#include "platform/base/terminal_text.h"
+#include "platform/input/clock.h"
 #include "state/current_satellite.h"
 #include "state/shared_state.h"
 

@@ -1,7 +1,7 @@
 #include "app/setup_commands.h"
 
 #include "app/tracking_screen.h"
-#include "platform/graphics.h"
+#include "platform/graphics/graphics.h"
 #include "setup/element_update.h"
 #include "setup/station_dialog.h"
 #include "state/element_loading.h"

@@ -2,12 +2,12 @@
 
 #include "app/time_text.h"
 #include "orbit/propagation.h"
-#include "platform/clock.h"
-#include "platform/console.h"
-#include "platform/files.h"
-#include "platform/graphics.h"
-#include "platform/machine.h"
-#include "platform/screenshot.h"
+#include "platform/base/formatted_text.h"
+#include "platform/files/files.h"
+#include "platform/graphics/graphics.h"
+#include "platform/graphics/screenshot.h"
+#include "platform/input/clock.h"
+#include "platform/machine/machine.h"
 #include "state/messages.h"
 #include "state/shared_state.h"
 

@@ -1,7 +1,7 @@
 #include "app/time_text.h"
 
-#include "platform/clock.h"
-#include "platform/console.h"
+#include "platform/base/formatted_text.h"
+#include "platform/input/clock.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "map/map_window.h"
 #include "map/satellite_view.h"
-#include "platform/graphics.h"
+#include "platform/graphics/graphics.h"
 #include "print/screen_dump.h"
 #include "screen/data_panel.h"
 #include "screen/screen_layout.h"

@@ -1,7 +1,7 @@
 #include "app/working_folder.h"
 
-#include "platform/files.h"
-#include "platform/program_folders.h"
+#include "platform/files/files.h"
+#include "platform/files/program_folders.h"
 
 #include <filesystem>
 #include <string>

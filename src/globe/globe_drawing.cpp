@@ -2,7 +2,7 @@
 
 #include "globe/globe_projection.h"
 #include "map/coastline_file.h"
-#include "platform/graphics.h"
+#include "platform/graphics/graphics.h"
 #include "screen/data_panel.h"
 #include "state/shared_state.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // The keys the globe's drawing passes answer to.
 
-#include "platform/keyboard.h"
+#include "platform/keyboard/keyboard.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,6 +1,6 @@
 #include "globe/globe_projection.h"
 
-#include "platform/graphics.h"
+#include "platform/graphics/graphics.h"
 #include "state/shared_state.h"
 
 #include <cmath>

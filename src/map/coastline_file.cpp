@@ -1,8 +1,8 @@
 #include "map/coastline_file.h"
 
 #include "map/map_projection.h"
-#include "platform/byte_order.h"
-#include "platform/graphics.h"
+#include "platform/base/byte_order.h"
+#include "platform/graphics/graphics.h"
 #include "state/shared_state.h"
 
 #include <array>

@@ -2,7 +2,7 @@
 // Coastline data sets: 6-byte records (code, latitude and longitude in minutes of arc, 16-bit
 // little-endian), no header; a short remainder at the end is ignored.
 
-#include "platform/byte_order.h"
+#include "platform/base/byte_order.h"
 
 #include <cstddef>
 #include <cstdint>

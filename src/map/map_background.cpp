@@ -1,6 +1,6 @@
 #include "map/coastline_file.h"
 #include "map/map_window.h"
-#include "platform/files.h"
+#include "platform/files/files.h"
 #include "screen/data_panel.h"
 #include "screen/screen_layout.h"
 #include "state/satellite_selection.h"
@@ -36,8 +36,8 @@ void prepare_map_background()
         draw_satellite_list();
         // The frame image is shown first only to find out that it reads; the world covers it.
         // A damaged image is reported; one of another size is made again as a missing one is.
-        if (use_map_image(SHOW_FRAME) && use_map_image(SHOW_WORLD)
-            && map_image_fits(SHOW_FRAME) && map_image_fits(SHOW_WORLD))
+        if (use_map_image(SHOW_FRAME) && use_map_image(SHOW_WORLD) && map_image_fits(SHOW_FRAME)
+            && map_image_fits(SHOW_WORLD))
             return;
         // Both are made again, so that the next start is right.
         clear_map_area();

@@ -1,6 +1,6 @@
 #include "map/map_projection.h"
 #include "map/map_window.h"
-#include "platform/graphics.h"
+#include "platform/graphics/graphics.h"
 #include "state/shared_state.h"
 
 #include <cassert>

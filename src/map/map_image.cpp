@@ -1,8 +1,7 @@
-#include "map/map_window.h"
-
 #include "map/coastline_file.h"
-#include "platform/graphics.h"
-#include "platform/pcx.h"
+#include "map/map_window.h"
+#include "platform/graphics/graphics.h"
+#include "platform/pcx/pcx.h"
 #include "screen/screen_layout.h"
 #include "state/messages.h"
 #include "state/shared_state.h"

@@ -2,7 +2,7 @@
 
 #include "map/map_window.h"
 #include "orbit/propagation.h"
-#include "platform/graphics.h"
+#include "platform/graphics/graphics.h"
 #include "state/current_satellite.h"
 #include "state/shared_state.h"
 

@@ -1,8 +1,8 @@
 #include "map/scan.h"
 
 #include "map/satellite_view.h"
-#include "platform/console.h"
-#include "platform/keyboard.h"
+#include "platform/console/console.h"
+#include "platform/keyboard/keyboard.h"
 #include "screen/alarm_indicator.h"
 #include "screen/data_panel.h"
 #include "screen/screen_layout.h"

@@ -3,7 +3,7 @@
 #include "map/coastline_file.h"
 #include "map/map_window.h"
 #include "map/satellite_view.h"
-#include "platform/keyboard.h"
+#include "platform/keyboard/keyboard.h"
 #include "print/screen_dump.h"
 #include "screen/data_panel.h"
 #include "screen/screen_layout.h"

@@ -1,7 +1,7 @@
 #include "orbit/element_file.h"
 
 #include "orbit/two_line_lines.h"
-#include "platform/text_mode.h"
+#include "platform/base/text_mode.h"
 
 #include <chrono>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "orbit/omm_record.h"
 
-#include "platform/plain_text.h"
+#include "platform/base/plain_text.h"
 
 #include <chrono>
 #include <cmath>

@@ -2,7 +2,7 @@
 
 #include "orbit/sidereal_time.h"
 #include "orbit/sun.h"
-#include "platform/clock.h"
+#include "platform/base/calendar.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,7 +2,7 @@
 
 #include "orbit/element_file.h"
 #include "orbit/sidereal_time.h"
-#include "platform/console.h"
+#include "platform/base/formatted_text.h"
 
 #include <bit>
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "orbit/two_line_lines.h"
 
-#include "platform/console.h"
-#include "platform/plain_text.h"
+#include "platform/base/formatted_text.h"
+#include "platform/base/plain_text.h"
 
 #include <cmath>
 #include <cstdlib>

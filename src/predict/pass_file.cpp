@@ -1,6 +1,6 @@
 #include "predict/pass_file.h"
 
-#include "platform/text_mode.h"
+#include "platform/base/text_mode.h"
 #include "predict/pass_listing.h"
 
 namespace {

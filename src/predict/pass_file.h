@@ -4,7 +4,7 @@
 // write begins with the line end of the line before, so the last line has none. The listing is
 // written aside and takes the old one's place only when the run has ended and it is whole.
 
-#include "platform/files.h"
+#include "platform/files/files.h"
 
 #include <optional>
 #include <string>

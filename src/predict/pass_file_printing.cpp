@@ -1,9 +1,9 @@
 #include "predict/pass_file_printing.h"
 
-#include "platform/console.h"
-#include "platform/keyboard.h"
-#include "platform/printer_port.h"
-#include "platform/text_mode.h"
+#include "platform/base/text_mode.h"
+#include "platform/console/console.h"
+#include "platform/keyboard/keyboard.h"
+#include "platform/printer/printer_port.h"
 #include "predict/pass_file.h"
 #include "predict/pass_file_window.h"
 #include "print/job_report.h"

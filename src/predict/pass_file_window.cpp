@@ -1,8 +1,8 @@
 #include "predict/pass_file_window.h"
 
-#include "platform/console.h"
-#include "platform/keyboard.h"
-#include "platform/text_mode.h"
+#include "platform/base/text_mode.h"
+#include "platform/console/console.h"
+#include "platform/keyboard/keyboard.h"
 #include "predict/pass_listing.h"
 
 #include <optional>

@@ -1,6 +1,6 @@
 #include "predict/pass_listing.h"
 
-#include "platform/char_writer.h"
+#include "platform/base/char_writer.h"
 
 #include <array>
 #include <charconv>

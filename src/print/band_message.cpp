@@ -1,8 +1,8 @@
 #include "print/band_message.h"
 
-#include "platform/console.h"
-#include "platform/graphics.h"
-#include "platform/keyboard.h"
+#include "platform/console/console.h"
+#include "platform/graphics/graphics.h"
+#include "platform/keyboard/keyboard.h"
 
 #include <array>
 #include <cstdint>

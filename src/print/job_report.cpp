@@ -1,6 +1,7 @@
 #include "print/job_report.h"
 
-#include "platform/console.h"
+#include "platform/base/formatted_text.h"
+#include "platform/console/console.h"
 #include "print/band_message.h"
 
 #include <algorithm>

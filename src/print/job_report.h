@@ -3,7 +3,7 @@
 // that the printer stopped taking data, or which page files the emulated printer wrote, so that
 // a user at the window sees what standard error says.
 
-#include "platform/printer_port.h"
+#include "platform/printer/printer_port.h"
 
 #include <optional>
 #include <string>

@@ -1,8 +1,8 @@
 #include "print/screen_dump.h"
 
-#include "platform/graphics.h"
-#include "platform/keyboard.h"
-#include "platform/printer_port.h"
+#include "platform/graphics/graphics.h"
+#include "platform/keyboard/keyboard.h"
+#include "platform/printer/printer_port.h"
 #include "print/job_report.h"
 #include "state/shared_state.h"
 

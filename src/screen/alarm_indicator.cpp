@@ -1,6 +1,6 @@
 #include "screen/alarm_indicator.h"
 
-#include "platform/graphics.h"
+#include "platform/graphics/graphics.h"
 #include "state/shared_state.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "screen/data_panel.h"
 
-#include "platform/clock.h"
-#include "platform/graphics.h"
+#include "platform/graphics/graphics.h"
+#include "platform/input/clock.h"
 #include "state/current_satellite.h"
 #include "state/shared_state.h"
 

@@ -1,8 +1,8 @@
 #include "screen/screen_layout.h"
 
-#include "platform/console.h"
-#include "platform/graphics.h"
-#include "platform/machine.h"
+#include "platform/console/console.h"
+#include "platform/graphics/graphics.h"
+#include "platform/machine/machine.h"
 #include "screen/data_panel.h"
 #include "state/pass_file_name.h"
 #include "state/shared_state.h"

@@ -2,9 +2,10 @@
 
 #include "orbit/omm_record.h"
 #include "orbit/two_line_lines.h"
-#include "platform/console.h"
-#include "platform/files.h"
-#include "platform/keyboard.h"
+#include "platform/base/formatted_text.h"
+#include "platform/console/console.h"
+#include "platform/files/files.h"
+#include "platform/keyboard/keyboard.h"
 #include "state/element_loading.h"
 #include "state/messages.h"
 

@@ -1,8 +1,9 @@
 #include "setup/selection_list.h"
 
-#include "platform/console.h"
-#include "platform/files.h"
-#include "platform/text_mode.h"
+#include "platform/base/formatted_text.h"
+#include "platform/base/text_mode.h"
+#include "platform/console/console.h"
+#include "platform/files/files.h"
 #include "state/messages.h"
 
 #include <cstdio>

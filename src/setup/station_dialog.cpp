@@ -1,6 +1,7 @@
 #include "setup/station_dialog.h"
 
-#include "platform/console.h"
+#include "platform/console/console.h"
+#include "platform/keyboard/keyboard.h"
 #include "setup/station_file.h"
 #include "state/shared_state.h"
 #include "state/station_loading.h"

@@ -1,9 +1,9 @@
 #include "setup/station_file.h"
 
-#include "platform/clock.h"
-#include "platform/console.h"
-#include "platform/files.h"
-#include "platform/text_mode.h"
+#include "platform/base/formatted_text.h"
+#include "platform/base/text_mode.h"
+#include "platform/files/files.h"
+#include "platform/input/clock.h"
 #include "state/messages.h"
 #include "state/shared_state.h"
 #include "state/station_loading.h"

@@ -1,7 +1,7 @@
 #include "state/current_satellite.h"
 
 #include "orbit/propagation.h"
-#include "platform/terminal_text.h"
+#include "platform/base/terminal_text.h"
 #include "state/shared_state.h"
 
 #include <array>

@@ -1,8 +1,8 @@
 #include "state/messages.h"
 
-#include "platform/console.h"
-#include "platform/keyboard.h"
-#include "platform/terminal_text.h"
+#include "platform/base/terminal_text.h"
+#include "platform/console/console.h"
+#include "platform/keyboard/keyboard.h"
 
 #include <cstdio>
 #include <string>

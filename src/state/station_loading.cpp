@@ -1,9 +1,9 @@
 #include "state/station_loading.h"
 
-#include "platform/clock.h"
-#include "platform/files.h"
-#include "platform/terminal_text.h"
-#include "platform/text_mode.h"
+#include "platform/base/terminal_text.h"
+#include "platform/base/text_mode.h"
+#include "platform/files/files.h"
+#include "platform/input/clock.h"
 #include "state/messages.h"
 #include "state/shared_state.h"
 

@@ -1,6 +1,6 @@
 #include "state/time_base.h"
 
-#include "platform/clock.h"
+#include "platform/input/clock.h"
 #include "state/shared_state.h"
 
 #include <string>

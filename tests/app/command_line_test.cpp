@@ -1,5 +1,5 @@
 #include "app/command_line.h"
-#include "platform/clock.h"
+#include "platform/input/clock.h"
 #include "support/temp_dir.h"
 
 #include <array>

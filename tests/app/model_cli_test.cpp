@@ -5,7 +5,7 @@
 #include "orbit/element_file.h"
 #include "orbit/propagation.h"
 #include "orbit/sidereal_time.h"
-#include "platform/clock.h"
+#include "platform/input/clock.h"
 #include "support/csv_text.h"
 #include "support/file_bytes.h"
 #include "support/program_run.h"

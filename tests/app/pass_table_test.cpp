@@ -2,7 +2,7 @@
 #include "app/pass_table.h"
 #include "orbit/element_file.h"
 #include "orbit/propagation.h"
-#include "platform/clock.h"
+#include "platform/input/clock.h"
 #include "state/current_satellite.h"
 #include "state/element_loading.h"
 #include "state/shared_state.h"

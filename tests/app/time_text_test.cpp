@@ -1,5 +1,5 @@
 #include "app/time_text.h"
-#include "platform/clock.h"
+#include "platform/input/clock.h"
 
 #include <array>
 #include <gtest/gtest.h>

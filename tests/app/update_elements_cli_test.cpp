@@ -1,7 +1,7 @@
 // The element update through the program's command line: what it prints, the exit status that
 // says whether every listed satellite was found, and the element file it leaves.
 
-#include "platform/files.h"
+#include "platform/files/files.h"
 #include "support/file_bytes.h"
 #include "support/program_run.h"
 #include "support/temp_dir.h"

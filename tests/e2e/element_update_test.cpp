@@ -4,7 +4,7 @@
 
 #include "e2e/sample_run.h"
 #include "e2e/text_screen_snap.h"
-#include "platform/files.h"
+#include "platform/files/files.h"
 #include "support/file_bytes.h"
 #include "support/unreplaceable_file.h"
 

@@ -6,7 +6,7 @@
 #include "e2e/small_text.h"
 #include "orbit/element_file.h"
 #include "orbit/propagation.h"
-#include "platform/clock.h"
+#include "platform/input/clock.h"
 #include "support/hand_made_sets.h"
 #include "support/screen_cells.h"
 

@@ -2,8 +2,8 @@
 // Texts of the small stroked font in screenshots: whether a spot shows exactly a given text, as
 // this process draws it on its own headless screen with the program's font.
 
-#include "platform/graphics.h"
-#include "platform/machine.h"
+#include "platform/graphics/graphics.h"
+#include "platform/machine/machine.h"
 #include "support/png_image.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 
 #include "e2e/sample_run.h"
 #include "e2e/text_screen_snap.h"
-#include "platform/files.h"
+#include "platform/files/files.h"
 #include "support/unreplaceable_file.h"
 
 #include <array>
@@ -141,8 +141,7 @@ TEST(StationSetUpKey, TheProgramsOutputIsTheDialogueByteForByte)
         "\n" + TERMINAL_BOX_TOP + "\n" + TERMINAL_BOX_TITLE + "\n" + TERMINAL_BOX_BOTTOM + "\n\n"
             + NAME_QUESTION + "\n" + LATITUDE_QUESTION + "-90\n" + LONGITUDE_QUESTION + "-180\n"
             + ELEVATION_QUESTION + "-0.5\n" + HOURS_DIRECTION + "\n" + HOURS_QUESTION
-            + "-12\n\a\n\n" + SAVE_QUESTION
-            + "no\n" + FAREWELL);
+            + "-12\n\a\n\n" + SAVE_QUESTION + "no\n" + FAREWELL);
     EXPECT_EQ(run.dir().read("nest.dat"),
         "Wallops Island, VA\r\n-90.0000\r\n-180.0000\r\n       0\r\nTZ=xxx-12");
 }

@@ -7,7 +7,7 @@
 
 #include "globe/globe_modes.h"
 #include "globe_fixture.h"
-#include "platform/keyboard.h"
+#include "platform/keyboard/keyboard.h"
 #include "support/png_image.h"
 #include "support/temp_dir.h"
 

@@ -3,9 +3,9 @@
 // as a frame of F3 sets it up.
 
 #include "globe/globe_projection.h"
-#include "platform/graphics.h"
-#include "platform/headless_keys.h"
-#include "platform/key_script.h"
+#include "platform/graphics/graphics.h"
+#include "platform/input/key_script.h"
+#include "platform/keyboard/headless_keys.h"
 #include "support/tracking_screen_fixture.h"
 
 #include <utility>

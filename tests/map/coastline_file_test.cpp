@@ -1,7 +1,7 @@
 #include "map/coastline_file.h"
 #include "map/coastline_test_file.h"
 #include "map/map_window.h"
-#include "platform/graphics.h"
+#include "platform/graphics/graphics.h"
 #include "support/tracking_screen_fixture.h"
 
 #include <algorithm>

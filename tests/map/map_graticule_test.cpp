@@ -1,6 +1,6 @@
 #include "map/map_window.h"
-#include "platform/framebuffer.h"
-#include "platform/graphics.h"
+#include "platform/graphics/framebuffer.h"
+#include "platform/graphics/graphics.h"
 #include "support/tracking_screen_fixture.h"
 
 #include <array>

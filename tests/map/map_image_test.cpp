@@ -1,6 +1,6 @@
 #include "map/map_window.h"
-#include "platform/graphics.h"
-#include "platform/pcx.h"
+#include "platform/graphics/graphics.h"
+#include "platform/pcx/pcx.h"
 #include "support/temp_dir.h"
 #include "support/tracking_screen_fixture.h"
 
@@ -138,8 +138,8 @@ TEST_F(MapImageTest, AnImageFitsWhenItHoldsTheMapAreaOfEitherGraphicsMode)
         SCOPED_TRACE(c.why);
         start_tracking_screen(c.captured_in);
         ASSERT_EQ(pcxSetDisplay(state().screen.pcx_display), PCX_OK);
-        ASSERT_EQ(pcxFileCapture(FRAME_IMAGE_FILE, c.rect.left, c.rect.top, c.rect.right,
-                      c.rect.bottom, 0),
+        ASSERT_EQ(pcxFileCapture(
+                      FRAME_IMAGE_FILE, c.rect.left, c.rect.top, c.rect.right, c.rect.bottom, 0),
             PCX_OK);
         for (const GraphicsMode shown_in : { GraphicsMode::FULL, GraphicsMode::TWO_PAGE }) {
             start_tracking_screen(shown_in);

@@ -1,6 +1,6 @@
 #include "map/map_window.h"
 #include "map/satellite_view.h"
-#include "platform/graphics.h"
+#include "platform/graphics/graphics.h"
 #include "state/current_satellite.h"
 #include "state/shared_state.h"
 #include "state/time_base.h"

@@ -1,5 +1,5 @@
 #include "orbit/pass_search.h"
-#include "platform/clock.h"
+#include "platform/input/clock.h"
 #include "support/long_passes_found.h"
 #include "support/reference_propagation.h"
 

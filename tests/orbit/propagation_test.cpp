@@ -1,5 +1,5 @@
 #include "orbit/propagation.h"
-#include "platform/clock.h"
+#include "platform/input/clock.h"
 #include "support/reference_propagation.h"
 
 #include <array>

@@ -2,7 +2,7 @@
 #include "orbit/pass_search.h"
 #include "orbit/propagation.h"
 #include "orbit/sidereal_time.h"
-#include "platform/clock.h"
+#include "platform/input/clock.h"
 #include "support/file_bytes.h"
 #include "support/sample_files.h"
 

@@ -1,5 +1,5 @@
 #include "headless_fixture.h"
-#include "platform/clock.h"
+#include "platform/input/clock.h"
 
 #include <array>
 #include <cstdlib>

@@ -1,9 +1,10 @@
 #include "headless_fixture.h"
-#include "platform/console.h"
-#include "platform/console_screen.h"
-#include "platform/framebuffer.h"
-#include "platform/graphics.h"
-#include "platform/text_screen.h"
+#include "platform/console/console.h"
+#include "platform/console/console_screen.h"
+#include "platform/console/text_screen.h"
+#include "platform/graphics/framebuffer.h"
+#include "platform/graphics/graphics.h"
+#include "platform/keyboard/keyboard.h"
 #include "support/ascii_art.h"
 
 #include <array>

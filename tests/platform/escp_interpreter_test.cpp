@@ -1,6 +1,6 @@
-#include "platform/console_font.h"
-#include "platform/escp_interpreter.h"
-#include "platform/paper_page.h"
+#include "platform/graphics/console_font.h"
+#include "platform/printer/escp_interpreter.h"
+#include "platform/printer/paper_page.h"
 #include "support/paper_sampling.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 // a PBM picture into ESC/P bit-image lines (8/72-inch spacing, one LF a strip, a form feed), and
 // the printed page must show exactly the picture's dots at the density's pitch.
 
-#include "platform/escp_interpreter.h"
+#include "platform/printer/escp_interpreter.h"
 #include "support/file_bytes.h"
 #include "support/paper_sampling.h"
 #include "support/temp_dir.h"

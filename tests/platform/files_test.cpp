@@ -1,4 +1,4 @@
-#include "platform/files.h"
+#include "platform/files/files.h"
 #include "support/temp_dir.h"
 #include "support/unreplaceable_file.h"
 

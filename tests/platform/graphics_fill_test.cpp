@@ -1,13 +1,12 @@
 // Polygon fills and flood fills.
 
-#include "platform/framebuffer.h"
-#include "platform/graphics.h"
-#include "support/ascii_art.h"
 #include "graphics_fixture.h"
-
-#include <gtest/gtest.h>
+#include "platform/graphics/framebuffer.h"
+#include "platform/graphics/graphics.h"
+#include "support/ascii_art.h"
 
 #include <array>
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,14 +1,13 @@
 #pragma once
 // Graphics tests run on the headless machine with a freshly started screen.
 
-#include "platform/framebuffer.h"
-#include "platform/graphics.h"
-#include "platform/machine.h"
-
-#include <gtest/gtest.h>
+#include "platform/graphics/framebuffer.h"
+#include "platform/graphics/graphics.h"
+#include "platform/machine/machine.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 

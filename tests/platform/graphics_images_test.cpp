@@ -1,16 +1,15 @@
 // Screen blocks (getimage/putimage), display pages and screenshots.
 
-#include "platform/framebuffer.h"
-#include "platform/graphics.h"
-#include "platform/screenshot.h"
+#include "graphics_fixture.h"
+#include "platform/graphics/framebuffer.h"
+#include "platform/graphics/graphics.h"
+#include "platform/graphics/screenshot.h"
 #include "support/ascii_art.h"
 #include "support/png_image.h"
 #include "support/temp_dir.h"
-#include "graphics_fixture.h"
-
-#include <gtest/gtest.h>
 
 #include <fstream>
+#include <gtest/gtest.h>
 #include <vector>
 
 namespace {
@@ -48,9 +47,9 @@ TEST_F(ImageTest, ABlockIsItsSizeInAHeaderThenItsPixelsRowByRow)
     draw_letter(10, 20);
     const std::vector<unsigned char> block = saved_block(10, 20, 15, 24);
     ASSERT_EQ(block.size(), 4u + 6u * 5u);
-    EXPECT_EQ(block[0], 5);  // width - 1, little-endian
+    EXPECT_EQ(block[0], 5); // width - 1, little-endian
     EXPECT_EQ(block[1], 0);
-    EXPECT_EQ(block[2], 4);  // height - 1
+    EXPECT_EQ(block[2], 4); // height - 1
     EXPECT_EQ(block[3], 0);
     EXPECT_EQ(block[4 + 6 * 3 + 2], 14);
     EXPECT_EQ(imagesize(0, 0, 299, 299), 4u + 300u * 300u);

@@ -1,15 +1,14 @@
 // Lines, rectangles, pixels, circles and polylines, and their clipping.
 
-#include "platform/framebuffer.h"
-#include "platform/graphics.h"
-#include "support/ascii_art.h"
 #include "graphics_fixture.h"
-
-#include <gtest/gtest.h>
+#include "platform/graphics/framebuffer.h"
+#include "platform/graphics/graphics.h"
+#include "support/ascii_art.h"
 
 #include <array>
 #include <climits>
 #include <cstdlib>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -26,7 +25,7 @@ TEST_F(PrimitivesTest, LinesDrawBothEndPointsAndTheNearestPixelsBetween)
     struct Case {
         const char* why;
         int x1, y1, x2, y2;
-        const char* art;  // region (0, 0) 8 x 5
+        const char* art; // region (0, 0) 8 x 5
     };
     const std::array<Case, 5> cases { {
         { "horizontal, both end points", 1, 1, 6, 1,
@@ -47,8 +46,8 @@ TEST_F(PrimitivesTest, LinesDrawBothEndPointsAndTheNearestPixelsBetween)
                ...ff...
                .....ff.
                ........)" },
-        { "steep slope: one pixel per row, the half step at row 1 rounded away from the start",
-            6, 0, 4, 4,
+        { "steep slope: one pixel per row, the half step at row 1 rounded away from the start", 6,
+            0, 4, 4,
             R"(......f.
                .....f..
                .....f..
@@ -76,10 +75,14 @@ TEST_F(PrimitivesTest, EveryLineIsOnePixelPerStepOfItsLongerAxisInEachOctant)
         int dx, dy;
     };
     const std::array<Case, 8> cases { {
-        { "east-north-east", 37, -11 }, { "north-north-east", 11, -37 },
-        { "north-north-west", -11, -37 }, { "west-north-west", -37, -11 },
-        { "west-south-west", -37, 11 }, { "south-south-west", -11, 37 },
-        { "south-south-east", 11, 37 }, { "east-south-east", 37, 11 },
+        { "east-north-east", 37, -11 },
+        { "north-north-east", 11, -37 },
+        { "north-north-west", -11, -37 },
+        { "west-north-west", -37, -11 },
+        { "west-south-west", -37, 11 },
+        { "south-south-west", -11, 37 },
+        { "south-south-east", 11, 37 },
+        { "east-south-east", 37, 11 },
     } };
     const int x0 = 100;
     const int y0 = 100;
@@ -113,7 +116,7 @@ TEST_F(PrimitivesTest, RectangleHasItsFourCornersAndNothingOutside)
 TEST_F(PrimitivesTest, PutpixelAndGetpixelUseThePaletteNumberAndReadZeroOffScreen)
 {
     putpixel(3, 2, 5);
-    putpixel(0, 0, 17);  // colours are taken modulo 16
+    putpixel(0, 0, 17); // colours are taken modulo 16
     EXPECT_EQ(getpixel(3, 2), 5);
     EXPECT_EQ(getpixel(0, 0), 1);
     EXPECT_EQ(getpixel(-1, 0), 0);
@@ -177,10 +180,11 @@ TEST_F(PrimitivesTest, ClippingKeepsExactlyThePixelsOfTheUnclippedDrawingInsideT
             [](int ox, int oy) { line(-30 - ox, 17 - oy, 95 - ox, 31 - oy); } },
         { "circle", [](int ox, int oy) { circle(25 - ox, 25 - oy, 22); } },
         { "rectangle", [](int ox, int oy) { rectangle(5 - ox, -3 - oy, 70 - ox, 33 - oy); } },
-        { "text", [](int ox, int oy) {
-             settextstyle(SMALL_FONT, HORIZ_DIR, 6);
-             outtextxy(4 - ox, 8 - oy, "W8@");
-         } },
+        { "text",
+            [](int ox, int oy) {
+                settextstyle(SMALL_FONT, HORIZ_DIR, 6);
+                outtextxy(4 - ox, 8 - oy, "W8@");
+            } },
     } };
     const ScreenWindow window { 10, 12, 39, 31 };
     for (const Case& c : cases) {
@@ -189,12 +193,14 @@ TEST_F(PrimitivesTest, ClippingKeepsExactlyThePixelsOfTheUnclippedDrawingInsideT
         cleardevice();
         setcolor(11);
         c.draw(0, 0);
-        const std::string unclipped = ascii_art_of(0, window.left, window.top, window.width(), window.height());
+        const std::string unclipped
+            = ascii_art_of(0, window.left, window.top, window.width(), window.height());
 
         cleardevice();
         setviewport(window.left, window.top, window.right, window.bottom, 1);
         c.draw(window.left, window.top);
-        EXPECT_EQ(ascii_art_of(0, window.left, window.top, window.width(), window.height()), unclipped);
+        EXPECT_EQ(
+            ascii_art_of(0, window.left, window.top, window.width(), window.height()), unclipped);
         const PixelBox box = pixels_of(0, 11);
         EXPECT_GE(box.left, window.left);
         EXPECT_GE(box.top, window.top);
@@ -209,7 +215,7 @@ TEST(CircleAspectTest, CirclesAreCorrectedByTheAspectRatioOfTheMode)
         const char* why;
         int mode;
         int radius;
-        int half_height;  // radius x x_aspect / y_aspect, rounded
+        int half_height; // radius x x_aspect / y_aspect, rounded
     };
     const std::array<Case, 4> cases { {
         { "square pixels at 640x480", VGAHI, 20, 20 },
@@ -243,7 +249,7 @@ TEST(CircleAspectTest, AFloodFillFromTheCentreStaysInsideEveryCircle)
             floodfill(100, 100, 12);
             const PixelBox fill = pixels_in(0, 3, 0, 0, 200, 200);
             if (fill.count == 0)
-                continue;  // a rim so small that it covers its centre
+                continue; // a rim so small that it covers its centre
             EXPECT_GT(fill.left, rim.left);
             EXPECT_LT(fill.right, rim.right);
             EXPECT_GT(fill.top, rim.top);

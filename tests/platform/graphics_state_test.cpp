@@ -1,8 +1,8 @@
 // Graphics start and end, the modes, the drawing state and the viewport.
 
 #include "graphics_fixture.h"
-#include "platform/framebuffer.h"
-#include "platform/graphics.h"
+#include "platform/graphics/framebuffer.h"
+#include "platform/graphics/graphics.h"
 #include "support/ascii_art.h"
 
 #include <array>

@@ -1,8 +1,8 @@
 // Stroked text: placement, justification, the current position and the font metrics.
 
 #include "graphics_fixture.h"
-#include "platform/framebuffer.h"
-#include "platform/graphics.h"
+#include "platform/graphics/framebuffer.h"
+#include "platform/graphics/graphics.h"
 #include "support/ascii_art.h"
 
 #include <algorithm>

@@ -1,11 +1,10 @@
 #pragma once
 // Tests of the headless machine: a fixed virtual clock and a key script given as text.
 
-#include "platform/headless_keys.h"
-#include "platform/key_script.h"
-#include "platform/machine.h"
-#include "platform/machine_state.h"
-#include "platform/virtual_clock.h"
+#include "platform/input/key_script.h"
+#include "platform/input/virtual_clock.h"
+#include "platform/keyboard/headless_keys.h"
+#include "platform/machine/machine.h"
 
 #include <cstdint>
 #include <gtest/gtest.h>

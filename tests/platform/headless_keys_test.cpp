@@ -1,11 +1,11 @@
 #include "headless_fixture.h"
-#include "platform/clock.h"
-#include "platform/console.h"
-#include "platform/graphics.h"
-#include "platform/headless_keys.h"
-#include "platform/keyboard.h"
-#include "platform/pacing.h"
-#include "platform/text_screen.h"
+#include "platform/console/console.h"
+#include "platform/console/text_screen.h"
+#include "platform/graphics/graphics.h"
+#include "platform/input/clock.h"
+#include "platform/keyboard/headless_keys.h"
+#include "platform/keyboard/keyboard.h"
+#include "platform/keyboard/pacing.h"
 #include "support/temp_dir.h"
 
 #include <filesystem>

@@ -1,4 +1,4 @@
-#include "platform/key_script.h"
+#include "platform/input/key_script.h"
 
 #include <array>
 #include <gtest/gtest.h>

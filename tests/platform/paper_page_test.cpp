@@ -1,4 +1,4 @@
-#include "platform/paper_page.h"
+#include "platform/printer/paper_page.h"
 #include "support/paper_sampling.h"
 #include "support/temp_dir.h"
 

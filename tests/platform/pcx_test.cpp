@@ -1,6 +1,6 @@
-#include "platform/framebuffer.h"
-#include "platform/palette.h"
-#include "platform/pcx.h"
+#include "platform/graphics/framebuffer.h"
+#include "platform/graphics/palette.h"
+#include "platform/pcx/pcx.h"
 #include "support/temp_dir.h"
 
 #include <array>

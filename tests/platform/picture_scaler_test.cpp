@@ -1,4 +1,4 @@
-#include "platform/picture_scaler.h"
+#include "platform/graphics/picture_scaler.h"
 
 #include <array>
 #include <gtest/gtest.h>

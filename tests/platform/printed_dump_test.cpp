@@ -1,8 +1,8 @@
 // What the emulated printer puts on paper for the program's own output: the screen dump, which
 // prints the screen turned a quarter turn anticlockwise, and the text of a listing.
 
-#include "platform/escp_interpreter.h"
-#include "platform/paper_page.h"
+#include "platform/printer/escp_interpreter.h"
+#include "platform/printer/paper_page.h"
 #include "support/paper_sampling.h"
 #include "support/png_image.h"
 #include "support/screen_dump_stream.h"

@@ -1,4 +1,4 @@
-#include "platform/sdl_key_map.h"
+#include "platform/window/sdl_key_map.h"
 
 #include <array>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // Text for the terminal: code page 437 bytes in UTF-8, control bytes of names as "?".
 
-#include "platform/terminal_text.h"
+#include "platform/base/terminal_text.h"
 
 #include <array>
 #include <gtest/gtest.h>

@@ -4,11 +4,11 @@
 // argument "pace" it first waits for a key in a pacing wait of a minute ("paced key" when a
 // key ended it) and then in a loop of key polls ("polled").
 
-#include "platform/console.h"
-#include "platform/graphics.h"
-#include "platform/keyboard.h"
-#include "platform/machine.h"
-#include "platform/pacing.h"
+#include "platform/console/console.h"
+#include "platform/graphics/graphics.h"
+#include "platform/keyboard/keyboard.h"
+#include "platform/keyboard/pacing.h"
+#include "platform/machine/machine.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -1,10 +1,10 @@
 // The listing viewer on a headless tracking screen: what its window shows after a table of key
 // sequences, read back from the screen's console cells, its beeps, and printing with F6.
 
-#include "platform/console.h"
-#include "platform/graphics.h"
-#include "platform/printer_port.h"
-#include "platform/screenshot.h"
+#include "platform/console/console.h"
+#include "platform/graphics/graphics.h"
+#include "platform/graphics/screenshot.h"
+#include "platform/printer/printer_port.h"
 #include "predict/pass_file.h"
 #include "predict/pass_file_viewer.h"
 #include "predict/pass_listing.h"

@@ -1,8 +1,8 @@
 // Prediction runs on a headless tracking screen: how they step, stop and pause, what they keep
 // and draw, and what they list, against the orbit model computed step by step.
 
-#include "platform/console.h"
-#include "platform/graphics.h"
+#include "platform/console/console.h"
+#include "platform/graphics/graphics.h"
 #include "predict/pass_detector.h"
 #include "predict/pass_file.h"
 #include "predict/pass_listing.h"

@@ -1,5 +1,5 @@
-#include "platform/clock.h"
-#include "platform/graphics.h"
+#include "platform/graphics/graphics.h"
+#include "platform/input/clock.h"
 #include "screen/data_panel.h"
 #include "state/shared_state.h"
 #include "support/tracking_screen_fixture.h"

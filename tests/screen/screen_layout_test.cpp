@@ -1,7 +1,7 @@
 #include "app/key_dispatch.h"
 #include "app/tracking_screen.h"
 #include "map/satellite_view.h"
-#include "platform/graphics.h"
+#include "platform/graphics/graphics.h"
 #include "screen/screen_layout.h"
 #include "state/shared_state.h"
 #include "support/ascii_art.h"

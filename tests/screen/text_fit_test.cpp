@@ -2,7 +2,7 @@
 // each field can hold, the longest names, every legend, at 640x480 and 640x350.
 
 #include "map/map_window.h"
-#include "platform/graphics.h"
+#include "platform/graphics/graphics.h"
 #include "screen/alarm_indicator.h"
 #include "screen/data_panel.h"
 #include "screen/screen_layout.h"

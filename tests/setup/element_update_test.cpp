@@ -2,8 +2,8 @@
 // dialogue itself is run by the whole-program tests.
 
 #include "orbit/element_file.h"
-#include "platform/files.h"
-#include "platform/graphics.h"
+#include "platform/files/files.h"
+#include "platform/graphics/graphics.h"
 #include "platform/headless_fixture.h"
 #include "setup/element_update.h"
 #include "support/element_records.h"

@@ -1,11 +1,11 @@
 // The station dialogue run in this process on the headless machine, its answers typed by a key
 // script: what each answer stores, what is asked again, and what the file then holds.
 
-#include "platform/console.h"
-#include "platform/files.h"
-#include "platform/graphics.h"
+#include "platform/console/console.h"
+#include "platform/console/text_screen.h"
+#include "platform/files/files.h"
+#include "platform/graphics/graphics.h"
 #include "platform/headless_fixture.h"
-#include "platform/text_screen.h"
 #include "setup/station_dialog.h"
 #include "state/shared_state.h"
 #include "support/file_bytes.h"

@@ -1,4 +1,4 @@
-#include "platform/clock.h"
+#include "platform/input/clock.h"
 #include "setup/station_file.h"
 #include "state/messages.h"
 #include "state/shared_state.h"

@@ -1,4 +1,4 @@
-#include "platform/clock.h"
+#include "platform/input/clock.h"
 #include "state/shared_state.h"
 #include "state/time_base.h"
 

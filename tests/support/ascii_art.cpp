@@ -1,6 +1,6 @@
 #include "support/ascii_art.h"
 
-#include "platform/framebuffer.h"
+#include "platform/graphics/framebuffer.h"
 
 #include <algorithm>
 #include <sstream>
@@ -83,7 +83,8 @@ std::string ascii_art_of(int page, int left, int top, int width, int height)
         const bool same = want == got;
         if (!same && first_x < 0) {
             first_y = top + r;
-            const auto column = std::mismatch(want.begin(), want.end(), got.begin()).first - want.begin();
+            const auto column
+                = std::mismatch(want.begin(), want.end(), got.begin()).first - want.begin();
             first_x = left + static_cast<int>(column);
         }
         report << want << (same ? "   " : " < ") << got << (same ? "" : "  <") << "\n";

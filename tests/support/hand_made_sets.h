@@ -5,7 +5,7 @@
 
 #include "orbit/element_file.h"
 #include "orbit/propagation.h"
-#include "platform/clock.h"
+#include "platform/input/clock.h"
 
 #include <cstdio>
 #include <cstdlib>

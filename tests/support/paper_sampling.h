@@ -2,7 +2,7 @@
 // Reading the emulated printer's paper back in tests: where the dots are, measured in pixels of
 // the page from its top-left corner, 216 to the inch.
 
-#include "platform/paper_page.h"
+#include "platform/printer/paper_page.h"
 
 #include <string>
 #include <string_view>

@@ -1,6 +1,6 @@
 #include "support/png_image.h"
 
-#include "platform/palette.h"
+#include "platform/graphics/palette.h"
 
 #include <cstddef>
 #include <png.h>

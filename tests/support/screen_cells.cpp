@@ -1,6 +1,6 @@
 #include "support/screen_cells.h"
 
-#include "platform/console_font.h"
+#include "platform/graphics/console_font.h"
 
 #include <cstdint>
 

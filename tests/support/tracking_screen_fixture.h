@@ -3,9 +3,9 @@
 // as the tracking screen has it, for the tests of tracks, markers, panel and scan.
 
 #include "map/map_window.h"
-#include "platform/framebuffer.h"
-#include "platform/graphics.h"
-#include "platform/machine.h"
+#include "platform/graphics/framebuffer.h"
+#include "platform/graphics/graphics.h"
+#include "platform/machine/machine.h"
 #include "screen/screen_layout.h"
 #include "state/shared_state.h"
 

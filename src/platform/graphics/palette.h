@@ -1,0 +1,32 @@
+#pragma once
+// The 16 colours of the EGA/VGA default palette as 8-bit RGB.
+
+#include <array>
+#include <cstdint>
+
+struct Rgb {
+    std::uint8_t r, g, b;
+};
+
+// Index     0 black         1 blue          2 green         3 cyan
+//           4 red           5 magenta       6 brown         7 light grey
+//           8 dark grey     9 light blue   10 light green  11 light cyan
+//          12 light red    13 light magenta 14 yellow      15 white
+inline constexpr std::array<Rgb, 16> EGA_PALETTE = { {
+    { 0x00, 0x00, 0x00 },
+    { 0x00, 0x00, 0xAA },
+    { 0x00, 0xAA, 0x00 },
+    { 0x00, 0xAA, 0xAA },
+    { 0xAA, 0x00, 0x00 },
+    { 0xAA, 0x00, 0xAA },
+    { 0xAA, 0x55, 0x00 },
+    { 0xAA, 0xAA, 0xAA },
+    { 0x55, 0x55, 0x55 },
+    { 0x55, 0x55, 0xFF },
+    { 0x55, 0xFF, 0x55 },
+    { 0x55, 0xFF, 0xFF },
+    { 0xFF, 0x55, 0x55 },
+    { 0xFF, 0x55, 0xFF },
+    { 0xFF, 0xFF, 0x55 },
+    { 0xFF, 0xFF, 0xFF },
+} };
