@@ -4,7 +4,7 @@
 // low orbits mostly, as the sample has them, and some deep-space ones), searched for a day over
 // the sample station.
 
-#include "app/pass_search.h"
+#include "commands/pass_search.h"
 #include "orbit/element_file.h"
 #include "varied_orbit.h"
 

@@ -2,8 +2,8 @@
 // command (loading the files, the search, the table) as tarvik --passes --hours 168 runs it,
 // and the search alone for one satellite of each kind.
 
-#include "app/pass_search.h"
-#include "app/pass_table.h"
+#include "commands/pass_search.h"
+#include "commands/pass_table.h"
 #include "state/shared_state.h"
 
 #include <benchmark/benchmark.h>

@@ -2,12 +2,12 @@
 // draw and restore, clear. Headless, so the cycle's one-second pause only moves the virtual
 // clock and what is timed is the cycle's own work.
 
-#include "app/main_loop.h"
 #include "map/map_window.h"
 #include "map/satellite_view.h"
 #include "platform/machine/machine.h"
 #include "screen/screen_layout.h"
 #include "state/shared_state.h"
+#include "tracker/main_loop.h"
 
 #include <array>
 #include <benchmark/benchmark.h>

@@ -4,7 +4,7 @@
 // must name sets of the file: nothing may read or write outside its buffers, hang, or break a
 // limit.
 
-#include "app/element_sets_file.h"
+#include "commands/element_sets_file.h"
 #include "in_temp_directory.h"
 #include "orbit/omm_record.h"
 #include "orbit/two_line_lines.h"

@@ -1,16 +1,16 @@
 #include "app/app.h"
 
 #include "app/command_line.h"
-#include "app/element_update_command.h"
-#include "app/main_loop.h"
-#include "app/pass_table.h"
-#include "app/positions_table.h"
 #include "app/working_folder.h"
+#include "commands/element_update_command.h"
+#include "commands/pass_table.h"
+#include "commands/positions_table.h"
+#include "commands/render_print_command.h"
 #include "platform/files/files.h"
 #include "platform/machine/machine.h"
-#include "platform/printer/printed_pages.h"
 #include "state/messages.h"
 #include "state/shared_state.h"
+#include "tracker/main_loop.h"
 
 #include <cstdio>
 #include <iostream>
@@ -18,8 +18,6 @@
 
 namespace {
 
-// The stream or the folder could not be used (the reason is on standard error).
-constexpr int EXIT_STATUS_RENDER_FAILED = 2;
 constexpr int EXIT_STATUS_OUT_OF_MEMORY = 1;
 constexpr const char* OUT_OF_MEMORY_MESSAGE
     = "tarvik: out of memory: the input is too big for this computer\n";
@@ -33,11 +31,9 @@ int run_command_line(int argc, char** argv)
     if (const auto status = settle_working_folder(command_line.program, std::cout, std::cerr))
         return *status;
     state().orbit_model = command_line.program.model;
-    if (command_line.program.render_print_stream) {
-        const platform::PrintFileRendering rendering = platform::render_print_file(
+    if (command_line.program.render_print_stream)
+        return run_render_print_command(
             *command_line.program.render_print_stream, command_line.program.render_print_folder);
-        return rendering.error ? EXIT_STATUS_RENDER_FAILED : 0;
-    }
     if (command_line.program.update_elements)
         return run_element_update_command(std::cout, std::cerr);
     if (command_line.program.positions) {

@@ -2,7 +2,7 @@
 // The folder the program works in: the working directory it was started in, the folder of
 // --dir, or the user's data folder (--user-dir); and --init, which puts the sample set there.
 
-#include "app/command_line.h"
+#include "state/program_options.h"
 
 #include <optional>
 #include <ostream>

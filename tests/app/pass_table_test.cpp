@@ -1,5 +1,5 @@
-#include "app/pass_search.h"
-#include "app/pass_table.h"
+#include "commands/pass_search.h"
+#include "commands/pass_table.h"
 #include "orbit/element_file.h"
 #include "orbit/propagation.h"
 #include "platform/input/clock.h"

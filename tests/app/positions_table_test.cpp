@@ -1,4 +1,4 @@
-#include "app/positions_table.h"
+#include "commands/positions_table.h"
 #include "orbit/element_file.h"
 #include "platform/files/files.h"
 #include "platform/input/clock.h"

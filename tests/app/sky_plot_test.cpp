@@ -1,4 +1,4 @@
-#include "app/sky_plot.h"
+#include "commands/sky_plot.h"
 #include "orbit/element_file.h"
 #include "platform/graphics/framebuffer.h"
 #include "platform/graphics/graphics.h"

@@ -1,11 +1,11 @@
-#include "app/key_dispatch.h"
-#include "app/tracking_screen.h"
 #include "map/satellite_view.h"
 #include "platform/graphics/graphics.h"
 #include "screen/screen_layout.h"
 #include "state/shared_state.h"
 #include "support/ascii_art.h"
 #include "support/tracking_screen_fixture.h"
+#include "tracker/key_dispatch.h"
+#include "tracker/tracking_screen.h"
 
 #include <array>
 #include <cstdint>

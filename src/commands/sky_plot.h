@@ -5,7 +5,7 @@
 // The chart has the zenith at its centre and the horizon on a circle of HORIZON_RADIUS_PX, the
 // elevation falling linearly outwards; north is up and east to the right, as on a map.
 
-#include "app/pass_search.h"
+#include "commands/pass_search.h"
 #include "orbit/pass_search.h"
 
 #include <cstdint>

@@ -1,7 +1,5 @@
-#include "app/key_dispatch.h"
+#include "tracker/key_dispatch.h"
 
-#include "app/setup_commands.h"
-#include "app/tracking_screen.h"
 #include "globe/globe_modes.h"
 #include "map/map_window.h"
 #include "map/satellite_view.h"
@@ -15,6 +13,8 @@
 #include "screen/screen_layout.h"
 #include "state/satellite_selection.h"
 #include "state/shared_state.h"
+#include "tracker/setup_commands.h"
+#include "tracker/tracking_screen.h"
 
 #include <cstdint>
 

@@ -1,7 +1,5 @@
-#include "app/main_loop.h"
+#include "tracker/main_loop.h"
 
-#include "app/key_dispatch.h"
-#include "app/tracking_screen.h"
 #include "map/map_window.h"
 #include "map/satellite_view.h"
 #include "map/scan.h"
@@ -19,6 +17,8 @@
 #include "state/shared_state.h"
 #include "state/station_loading.h"
 #include "state/time_base.h"
+#include "tracker/key_dispatch.h"
+#include "tracker/tracking_screen.h"
 
 #include <array>
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "app/sky_plot.h"
+#include "commands/sky_plot.h"
 
-#include "app/time_text.h"
+#include "commands/time_text.h"
 #include "orbit/propagation.h"
 #include "platform/base/formatted_text.h"
 #include "platform/files/files.h"

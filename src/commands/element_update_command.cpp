@@ -1,4 +1,4 @@
-#include "app/element_update_command.h"
+#include "commands/element_update_command.h"
 
 #include "platform/base/formatted_text.h"
 #include "platform/base/terminal_text.h"

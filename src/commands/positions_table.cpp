@@ -1,7 +1,7 @@
-#include "app/positions_table.h"
+#include "commands/positions_table.h"
 
-#include "app/csv_fields.h"
-#include "app/time_text.h"
+#include "commands/csv_fields.h"
+#include "commands/time_text.h"
 #include "orbit/propagation.h"
 #include "orbit/sun.h"
 #include "platform/base/terminal_text.h"

@@ -2,7 +2,7 @@
 // The command-line table of positions (tarvik --positions): the model's results for every
 // satellite of the element file at one or more instants, as CSV on standard output.
 
-#include "app/command_line.h"
+#include "state/program_options.h"
 
 #include <ostream>
 #include <string_view>

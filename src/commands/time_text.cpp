@@ -1,4 +1,4 @@
-#include "app/time_text.h"
+#include "commands/time_text.h"
 
 #include "platform/base/formatted_text.h"
 #include "platform/input/clock.h"

@@ -3,7 +3,7 @@
 // satellites over the station within a span, as an aligned table for people or as CSV, and on
 // request a sky plot of each.
 
-#include "app/command_line.h"
+#include "state/program_options.h"
 
 #include <cstddef>
 #include <ostream>

@@ -1,6 +1,6 @@
-#include "app/pass_search.h"
+#include "commands/pass_search.h"
 
-#include "app/time_text.h"
+#include "commands/time_text.h"
 #include "orbit/propagation.h"
 #include "platform/base/formatted_text.h"
 #include "platform/base/plain_text.h"

@@ -1,4 +1,4 @@
-#include "app/tracking_screen.h"
+#include "tracker/tracking_screen.h"
 
 #include "map/map_window.h"
 #include "map/satellite_view.h"

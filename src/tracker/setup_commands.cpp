@@ -1,12 +1,12 @@
-#include "app/setup_commands.h"
+#include "tracker/setup_commands.h"
 
-#include "app/tracking_screen.h"
 #include "platform/graphics/graphics.h"
 #include "setup/element_update.h"
 #include "setup/station_dialog.h"
 #include "state/element_loading.h"
 #include "state/shared_state.h"
 #include "state/station_loading.h"
+#include "tracker/tracking_screen.h"
 
 namespace {
 

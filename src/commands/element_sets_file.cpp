@@ -1,4 +1,4 @@
-#include "app/element_sets_file.h"
+#include "commands/element_sets_file.h"
 
 #include "orbit/element_file.h"
 #include "orbit/omm_record.h"
