@@ -143,8 +143,9 @@ TEST(MenuBar, EveryLegendStaysInsideTheBarInBothModes)
             state().satellites.count = 1;
             state().satellites.elements[1].name = "ISS (ZARYA)";
             draw_legend(legend);
-            // Text pixels: anything but the border's light blue and the black behind it.
-            int text_inside = 0, text_outside = 0;
+            // Text pixels: anything but the border's light blue and the black behind it. Both
+            // layers show (a text too long for the screen would not be drawn at all).
+            int keys_inside = 0, labels_inside = 0, text_outside = 0;
             for (int y = 0; y <= getmaxy(); ++y)
                 for (int x = 0; x <= getmaxx(); ++x) {
                     const int color = getpixel(x, y);
@@ -152,9 +153,15 @@ TEST(MenuBar, EveryLegendStaysInsideTheBarInBothModes)
                         continue;
                     const bool inside = x > 2 && x < getmaxx() - 1 && y > MENU_BAR_BORDER_TOP + 1
                         && y < MENU_BAR_BORDER_BOTTOM - 1;
-                    (inside ? text_inside : text_outside) += 1;
+                    if (!inside)
+                        ++text_outside;
+                    else if (color == LEGEND_KEY_COLOR)
+                        ++keys_inside;
+                    else if (color == LEGEND_LABEL_COLOR)
+                        ++labels_inside;
                 }
-            EXPECT_GT(text_inside, 100);
+            EXPECT_GT(keys_inside, 20) << "the key layer";
+            EXPECT_GT(labels_inside, 50) << "the label layer";
             EXPECT_EQ(text_outside, 0) << "the legend runs over the bar's border";
         }
     }
