@@ -3,6 +3,7 @@
 // planted in one of them. An include of a room not stood on stops the build with a message
 // that names the file and the line; the platform's own rooms are held to it like the others.
 
+#include "support/file_tree.h"
 #include "support/program_run.h"
 #include "support/temp_dir.h"
 
@@ -27,14 +28,9 @@ foreach(room IN LISTS TARVIK_ROOMS)
 endforeach()
 )";
 
-struct RoomFile {
-    const char* path;
-    const char* text;
-};
-
 // The rooms and their files before anything is planted: every include stays in its room or
 // goes down to one it stands on.
-constexpr std::array<RoomFile, 10> ROOM_FILES { {
+constexpr std::array<TreeFile, 10> ROOM_FILES { {
     { "src/platform/base/CMakeLists.txt", "tarvik_room(platform/base)\n" },
     { "src/platform/base/text.h", "#pragma once\ninline int text_width() { return 8; }\n" },
     { "src/platform/graphics/CMakeLists.txt",
@@ -68,10 +64,7 @@ BuildResult build_project(const std::string& planted_path, const std::string& pl
     for (const char* script : { "rooms.cmake", "check_room.cmake" })
         std::filesystem::copy_file(SOURCE_DIR / "cmake" / script, root / "cmake" / script);
     dir.write("CMakeLists.txt", PROJECT_FILE);
-    for (const RoomFile& file : ROOM_FILES) {
-        std::filesystem::create_directories((root / file.path).parent_path());
-        dir.write(file.path, file.text);
-    }
+    write_tree(dir, ROOM_FILES);
     if (!planted_path.empty())
         dir.write(planted_path, planted_text);
 
