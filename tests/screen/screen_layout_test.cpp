@@ -132,6 +132,21 @@ TEST(InitGraphics, TheFurnitureFitsTheScreenWithoutOverlapInBothModes)
     }
 }
 
+TEST(InitGraphics, TheMapWindowKeepsItsWidthAndGivesTheGlobeViewsShorterScreenItsHeight)
+{
+    // Entering the globe view restarts graphics at 640x350; the map window keeps its place and
+    // width, and the rows the screen loses come off its height alone.
+    start_tracking_screen(GraphicsMode::FULL);
+    const MapWindow full = state().map;
+    const int full_max_y = state().screen.max_y;
+    start_tracking_screen(GraphicsMode::TWO_PAGE);
+    const MapWindow two_page = state().map;
+    EXPECT_EQ(two_page.origin_x, full.origin_x);
+    EXPECT_EQ(two_page.origin_y, full.origin_y);
+    EXPECT_EQ(two_page.width, full.width);
+    EXPECT_EQ(full.height - two_page.height, full_max_y - state().screen.max_y);
+}
+
 TEST(MenuBar, EveryLegendStaysInsideTheBarInBothModes)
 {
     for (const ModeCase& c : MODES) {
