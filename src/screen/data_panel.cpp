@@ -161,15 +161,28 @@ void clear_value_row()
     fillpoly(static_cast<int>(row.size() / 2), row.data());
 }
 
+int satellite_list_row_height(int max_y)
+{
+    return max_y < SHORT_SCREEN_MAX_Y ? SHORT_ROW_HEIGHT : TALL_ROW_HEIGHT;
+}
+
+ListBox satellite_list_box(const MapWindow& map, int max_x, int max_y, int count)
+{
+    ListBox box;
+    box.left = static_cast<std::int16_t>(map.origin_x + map.width + LIST_LEFT_GAP);
+    box.top = map.origin_y;
+    box.right = static_cast<std::int16_t>(max_x - LIST_RIGHT_MARGIN);
+    box.bottom
+        = static_cast<std::int16_t>(box.top + (count + 1) * satellite_list_row_height(max_y));
+    return box;
+}
+
 void draw_satellite_list()
 {
     SharedState& s = state();
-    const int row_height = s.screen.max_y < SHORT_SCREEN_MAX_Y ? SHORT_ROW_HEIGHT : TALL_ROW_HEIGHT;
+    const int row_height = satellite_list_row_height(s.screen.max_y);
     ListBox& box = s.list_box;
-    box.left = static_cast<std::int16_t>(s.map.origin_x + s.map.width + LIST_LEFT_GAP);
-    box.top = s.map.origin_y;
-    box.right = static_cast<std::int16_t>(s.screen.max_x - LIST_RIGHT_MARGIN);
-    box.bottom = static_cast<std::int16_t>(box.top + (s.satellites.count + 1) * row_height);
+    box = satellite_list_box(s.map, s.screen.max_x, s.screen.max_y, s.satellites.count);
 
     setcolor(LIST_BOX_COLOR);
     rectangle(box.left, box.top, box.right, box.bottom);

@@ -1,6 +1,8 @@
 #pragma once
 // The data panel under the map, the clock and the satellite list.
 
+#include "state/records.h"
+
 #include <cstdint>
 
 // Rows of the panel, pixels below the bottom edge of the map window.
@@ -23,6 +25,13 @@ void draw_panel_values(std::int16_t color);
 void draw_clock(std::int16_t color);
 // Paints the value row black, values and clock together; leaves colour 0 and a black fill.
 void clear_value_row();
+// The rows of the satellite list on a screen whose last row is max_y: 10 pixels apart on a short
+// screen (640x350), else 15.
+int satellite_list_row_height(int max_y);
+// The satellite list box of count satellites beside the map window on a screen whose last pixel
+// is (max_x, max_y): a row above the first satellite and one per satellite. The hint box stands
+// under it, from bottom + 2 to bottom + 30.
+ListBox satellite_list_box(const MapWindow& map, int max_x, int max_y, int count);
 // Draws the list box, the satellites and the hint box, and sets ListBox. Small font size 4,
 // left/bottom alignment left in force.
 void draw_satellite_list();

@@ -19,6 +19,11 @@ constexpr const char* TITLE = "T a r v i k";
 constexpr const char* SUBTITLE = "   by Vorlan";
 constexpr const char* HELP_PROMPT = "**  Press any key to continue **";
 
+// What the map window leaves of the screen: the list beside it, the title, menu bar and panel
+// around it.
+constexpr int MAP_SIDE_COLUMNS = 175;
+constexpr int MAP_FURNITURE_ROWS = 150;
+
 // The legend text start, shared by both layers.
 constexpr int LEGEND_X = 1;
 constexpr int LEGEND_Y = 5;
@@ -156,6 +161,11 @@ void draw_preview_legend()
 
 } // namespace
 
+MapWindowSize map_window_size(int max_x, int max_y)
+{
+    return { max_x - MAP_SIDE_COLUMNS, max_y - MAP_FURNITURE_ROWS };
+}
+
 void init_graphics(GraphicsMode mode)
 {
     ScreenSetup& screen = state().screen;
@@ -177,8 +187,9 @@ void init_graphics(GraphicsMode mode)
     screen.max_color = static_cast<std::int16_t>(getmaxcolor());
     screen.dump_line_length = graphics_mode == 2 ? 565 : 435;
     MapWindow& map = state().map;
-    map.height = static_cast<std::int16_t>(screen.max_y - 150);
-    map.width = static_cast<std::int16_t>(screen.max_x - 175);
+    const MapWindowSize size = map_window_size(screen.max_x, screen.max_y);
+    map.height = static_cast<std::int16_t>(size.height_px);
+    map.width = static_cast<std::int16_t>(size.width_px);
     screen.menu_bar_shape = { 2, 2, screen.max_x - 1, 2, screen.max_x - 1, 19, 2, 19, 2, 2 };
 }
 

@@ -16,6 +16,13 @@ inline constexpr MenuMode LEGEND_VIEWER = 6;
 inline constexpr MenuMode LEGEND_SCAN = 7;
 inline constexpr MenuMode LEGEND_SECOND_MENU = 10;
 
+// The map window's size on a screen whose last pixel is (max_x, max_y): the satellite list and
+// the margins beside the map take 175 columns; the title, menu bar and data panel 150 rows.
+struct MapWindowSize {
+    int width_px, height_px;
+};
+MapWindowSize map_window_size(int max_x, int max_y);
+
 // Starts graphics, fills ScreenSetup and the map window size; ends the program when there is
 // no graphics hardware.
 void init_graphics(GraphicsMode mode);

@@ -6,6 +6,7 @@
 #include "e2e/text_screen_snap.h"
 #include "platform/files/files.h"
 #include "support/file_bytes.h"
+#include "support/screen_geometry.h"
 #include "support/unreplaceable_file.h"
 
 #include <algorithm>
@@ -17,11 +18,11 @@
 
 namespace {
 
-// The satellite list at 640x480, its box included: rows 15 pixels apart under the map
-// window's top edge.
-constexpr int LIST_LEFT = 544;
-constexpr int LIST_RIGHT = 632;
-constexpr int LIST_TOP = 55;
+// The satellite list at 640x480, its box included, and a row above it.
+const ListBox LIST = tracking_list_box(MAX_SATELLITES);
+const int LIST_LEFT = LIST.left;
+const int LIST_RIGHT = LIST.right;
+const int LIST_TOP = LIST.top - tracking_list_row_height();
 constexpr int LIST_BOTTOM = 330; // below sixteen rows and the hint box under them
 
 const std::string COUNT_12 = "Number of satellites found (max 16) in TARV_LST.DAT:  12.";

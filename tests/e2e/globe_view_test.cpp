@@ -7,6 +7,7 @@
 
 #include "e2e/sample_run.h"
 #include "support/printed_dump.h"
+#include "support/screen_geometry.h"
 
 #include <array>
 #include <gtest/gtest.h>
@@ -32,13 +33,14 @@ int disk_blue(const PngImage& shot)
 // red of the selected one.
 int highlighted_row(const PngImage& shot, int row_height_px, int count)
 {
-    constexpr int LIST_LEFT = 546, LIST_RIGHT = 630, LIST_TOP = 70;
+    const ListBox list = tracking_list_box(count);
+    const ListColumns inside = list_inside_columns(list);
     int best_row = 0;
     int best = 0;
     for (int row = 1; row <= count; ++row) {
-        const int top = LIST_TOP + row * row_height_px + 1;
+        const int top = list.top + row * row_height_px + 1;
         const int n
-            = count_color(shot, LIST_LEFT, top, LIST_RIGHT, top + row_height_px - 1, LIGHT_RED);
+            = count_color(shot, inside.left, top, inside.right, top + row_height_px - 1, LIGHT_RED);
         if (n > best) {
             best = n;
             best_row = row;

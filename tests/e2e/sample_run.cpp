@@ -1,5 +1,7 @@
 #include "e2e/sample_run.h"
 
+#include "support/screen_geometry.h"
+
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -8,11 +10,9 @@
 
 namespace {
 
-// The satellite list at 640x480: rows 15 pixels apart from the map window's top edge.
-constexpr int LIST_LEFT = 544;
-constexpr int LIST_RIGHT = 632;
-constexpr int LIST_TOP = 70;
-constexpr int LIST_ROW_HEIGHT = 15;
+// The satellite list at 640x480: rows a row height apart from the map window's top edge.
+const ListBox LIST = tracking_list_box(MAX_SATELLITES);
+const int LIST_ROW_HEIGHT = tracking_list_row_height();
 constexpr int SELECTED_COLOR = 12;
 
 std::string read_file(const std::filesystem::path& path)
@@ -73,8 +73,9 @@ int selected_list_row(const PngImage& image, int count)
 {
     int found = 0;
     for (int row = 1; row <= count; ++row) {
-        const int y = LIST_TOP + row * LIST_ROW_HEIGHT;
-        if (count_color(image, LIST_LEFT + 2, y - 5, LIST_RIGHT - 2, y + 5, SELECTED_COLOR) > 0) {
+        const int y = LIST.top + row * LIST_ROW_HEIGHT;
+        const ListColumns inside = list_inside_columns(LIST);
+        if (count_color(image, inside.left, y - 5, inside.right, y + 5, SELECTED_COLOR) > 0) {
             if (found != 0)
                 return 0;
             found = row;

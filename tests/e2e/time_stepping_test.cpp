@@ -5,6 +5,7 @@
 
 #include "e2e/sample_run.h"
 #include "e2e/small_text.h"
+#include "support/screen_geometry.h"
 
 #include <algorithm>
 #include <array>
@@ -20,24 +21,27 @@ constexpr int VALUES_COLOR = 14;
 // The panel's values left of the clock on the value row.
 constexpr int VALUES_LEFT = 40;
 constexpr int VALUES_RIGHT = 510;
-constexpr int VALUE_ROW_TOP = 464;
-constexpr int VALUE_ROW_BOTTOM = 479;
+const int VALUE_ROW_TOP = panel_value_row_top(tracking_map_window());
+constexpr int VALUE_ROW_BOTTOM = FULL_SCREEN_MAX_Y;
 // The map window at 640x480, corners included.
-constexpr int WINDOW_LEFT = 40;
-constexpr int WINDOW_TOP = 70;
-constexpr int WINDOW_RIGHT = 40 + 464;
-constexpr int WINDOW_BOTTOM = 70 + 329;
+const MapWindow WINDOW = tracking_map_window();
+const int WINDOW_LEFT = WINDOW.origin_x;
+const int WINDOW_TOP = WINDOW.origin_y;
+const int WINDOW_RIGHT = WINDOW.origin_x + WINDOW.width;
+const int WINDOW_BOTTOM = WINDOW.origin_y + WINDOW.height;
 // The area of the stored images, above the panel's station row.
 constexpr int MAP_AREA_LEFT = 1;
 constexpr int MAP_AREA_TOP = 55;
 constexpr int MAP_AREA_RIGHT = 519;
 constexpr int MAP_AREA_BOTTOM = 428;
 constexpr int MENU_BAR_BOTTOM = 21;
-// The satellite list at 640x480: rows 15 pixels apart below its top, text centred on them.
-constexpr int LIST_LEFT = 545;
-constexpr int LIST_RIGHT = 631;
-constexpr int LIST_TOP = 70;
-constexpr int LIST_ROW_HEIGHT = 15;
+// The satellite list at 640x480 inside its border: rows a row height apart below its top, text
+// centred on them.
+const ListBox LIST = tracking_list_box(MAX_SATELLITES);
+const int LIST_LEFT = list_inside_columns(LIST).left;
+const int LIST_RIGHT = list_inside_columns(LIST).right;
+const int LIST_TOP = LIST.top;
+const int LIST_ROW_HEIGHT = tracking_list_row_height();
 constexpr int LIST_ROW_HALF_PX = 6;
 constexpr int SELECTED_ROW_COLOR = 12;
 // Only the selected satellite's tracking marker is filled light cyan.

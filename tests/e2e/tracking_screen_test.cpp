@@ -2,6 +2,7 @@
 // and alarm, run headless with key scripts on the shipped sample data.
 
 #include "e2e/sample_run.h"
+#include "support/screen_geometry.h"
 #include "support/unreplaceable_file.h"
 
 #include <array>
@@ -315,12 +316,12 @@ TEST(TrackingScreen, ScanStepsTheSelectionOncePerCycle)
     SampleRun run;
     ASSERT_EQ(run.run("F5 wait:3.5 snap:scan.png F5 End").status, 0);
     const PngImage shot = run.snap("scan.png");
-    constexpr int LIST_TOP = 70;
-    constexpr int ROW_HEIGHT = 15;
+    const ListBox list = tracking_list_box(MAX_SATELLITES);
+    const ListColumns inside = list_inside_columns(list);
     for (int row = 1; row <= 5; ++row) {
         SCOPED_TRACE(row);
-        const int y = LIST_TOP + row * ROW_HEIGHT;
-        const int red = count_color(shot, 546, y - 5, 630, y + 5, 12);
+        const int y = list.top + row * tracking_list_row_height();
+        const int red = count_color(shot, inside.left, y - 5, inside.right, y + 5, 12);
         EXPECT_EQ(red > 0, row == 4);
     }
 }
@@ -330,11 +331,12 @@ TEST(TrackingScreen, ShiftF5WithScanOffShowsTheAlarmStateWithoutTheBox)
     // Under the list of 12 (bottom 265): the box spans y 315 to 335, the text starts at x 549.
     SampleRun run;
     ASSERT_EQ(run.run("S-F5 wait:0.5 snap:alarm.png F5 wait:0.5 snap:scan.png End").status, 0);
+    const ListBox list = tracking_list_box(12);
     const PngImage alarm = run.snap("alarm.png");
-    EXPECT_EQ(count_color(alarm, 544, 315, 632, 315, 14), 0);
-    EXPECT_GT(count_color(alarm, 549, 318, 630, 332, 3), 20);
+    EXPECT_EQ(count_color(alarm, list.left, 315, list.right, 315, 14), 0);
+    EXPECT_GT(count_color(alarm, list.left + 5, 318, list.right - 2, 332, 3), 20);
     const PngImage scan = run.snap("scan.png");
-    EXPECT_GT(count_color(scan, 544, 315, 632, 315, 14), 80);
+    EXPECT_GT(count_color(scan, list.left, 315, list.right, 315, 14), 80);
 }
 
 TEST(TrackingScreen, WithoutSatellitesTheKeysThatActOnOneDoNothing)
@@ -387,8 +389,8 @@ TEST(TrackingScreen, ASatelliteTheModelRefusesIsNotDrawnInAnotherSatellitesPlace
 
     // Selected, it shows no position or look angles of its own (it never had any), only the
     // frequency of its element set.
-    constexpr int VALUE_ROW_TOP = 70 + 329 + 65;
-    constexpr int VALUE_ROW_BOTTOM = VALUE_ROW_TOP + 14;
+    const int VALUE_ROW_TOP = panel_value_row_top(tracking_map_window());
+    const int VALUE_ROW_BOTTOM = VALUE_ROW_TOP + 14;
     constexpr int FREQUENCY_X = 40 + 418;
     constexpr int VALUE_COLOR = 14;
     const PngImage refused = both.snap("refused.png");

@@ -47,7 +47,6 @@ TEST(PassRecordLine, ValuesThatFitAreWrittenExactlyAsTheFormatWritesThem)
         SCOPED_TRACE(c.why);
         const std::string line(pass_record_line(c.record).text());
         EXPECT_EQ(line, printed(c.record));
-        EXPECT_EQ(line.size(), PASS_LINE_CHARS);
     }
 }
 

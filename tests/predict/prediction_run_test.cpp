@@ -9,6 +9,7 @@
 #include "predict/prediction_run.h"
 #include "prediction_fixture.h"
 #include "screen/data_panel.h"
+#include "support/screen_geometry.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -16,10 +17,14 @@
 
 namespace {
 
-constexpr int MAP_LEFT = 40, MAP_TOP = 70, MAP_RIGHT = 40 + 464, MAP_BOTTOM = 70 + 329;
+// The map window at 640x480, corners included.
+const MapWindow MAP = tracking_map_window();
+const int MAP_LEFT = MAP.origin_x, MAP_TOP = MAP.origin_y;
+const int MAP_RIGHT = MAP.origin_x + MAP.width, MAP_BOTTOM = MAP.origin_y + MAP.height;
 constexpr int YELLOW = 14;
 // The panel's value row at 640x480.
-constexpr int VALUE_ROW_TOP = 70 + 329 + 65, VALUE_ROW_BOTTOM = 70 + 329 + 80;
+const int VALUE_ROW_TOP = panel_value_row_top(MAP);
+const int VALUE_ROW_BOTTOM = MAP_BOTTOM + PANEL_VALUE_ROW_END_DY;
 constexpr double MINUTES_PER_DAY = 1440.0;
 constexpr double STEP_MINUTES = 2.0;
 
@@ -276,7 +281,7 @@ TEST_F(PassStepTest, AStepJustBelowTheHorizonAfterNoPassDrawsTheStoredWindowAgai
 
 TEST_F(PassStepTest, TheTimeOfEveryStepAfterAPasssFirstIsFlashedForATenthOfASecond)
 {
-    const int y = 70 + 329 + PANEL_STATION_ROW_DY;
+    const int y = MAP_BOTTOM + PANEL_STATION_ROW_DY;
     const std::int64_t started_ms = elapsed_ms();
     start_keys("wait:0.05 snap:flash.png wait:100000");
     step(10.0, 30.0F, -80.0F);

@@ -289,7 +289,7 @@ TEST_F(DataPanelTest, ListColoursShowSelectionAndRange)
     std::vector<std::uint8_t> expected_row_two = expected;
     for (int y = 0; y < 480; ++y)
         for (int x = 0; x < 640; ++x)
-            if (y < 94 || y > 106 || x <= 544 || x >= 632) {
+            if (y < 94 || y > 106 || x <= s.list_box.left || x >= s.list_box.right) {
                 const auto at = static_cast<std::size_t>(y * 640 + x);
                 row_two[at] = 0;
                 expected_row_two[at] = 0;

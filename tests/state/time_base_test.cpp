@@ -1,4 +1,5 @@
 #include "platform/input/clock.h"
+#include "platform/input/virtual_clock.h"
 #include "state/shared_state.h"
 #include "state/time_base.h"
 
@@ -45,15 +46,25 @@ TEST_F(TimeBaseClock, NowUtcIsGmtEvenWhenLocalTimeDiffers)
     EXPECT_EQ(time.listing_stamp, "Sat Jan  1 12:01:00") << "local time is GMT + 12";
 }
 
-TEST_F(TimeBaseClock, ReadClockSetsNowAndItsBreakdown)
+TEST_F(TimeBaseClock, ReadClockSetsNowAndItsBreakdownFromTheMachineClock)
 {
+    // 2024-02-29 23:59:59.999 GMT, a Thursday, the 60th day of a leap year: 1709251199 s
+    // (python3: datetime(2024, 2, 29, 23, 59, 59, tzinfo=timezone.utc).timestamp()).
+    constexpr std::int64_t LEAP_DAY_LAST_MS = 1'709'251'199'999;
+    platform::set_clock_source({ .is_virtual = true, .offset_ms = 0 });
+    platform::set_virtual_now_ms(LEAP_DAY_LAST_MS);
     read_clock();
+    platform::set_clock_source({});
     const TimeBase& time = state().time_base;
-    EXPECT_GT(time.now, Y2000_S);
-    const std::tm expected = platform::gmtime(time.now);
-    EXPECT_EQ(time.now_utc.tm_year, expected.tm_year);
-    EXPECT_EQ(time.now_utc.tm_yday, expected.tm_yday);
-    EXPECT_EQ(time.now_utc.tm_sec, expected.tm_sec);
+    EXPECT_EQ(time.now, 1'709'251'199) << "whole seconds, the milliseconds dropped";
+    EXPECT_EQ(time.now_utc.tm_year, 124);
+    EXPECT_EQ(time.now_utc.tm_mon, 1);
+    EXPECT_EQ(time.now_utc.tm_mday, 29);
+    EXPECT_EQ(time.now_utc.tm_yday, 59);
+    EXPECT_EQ(time.now_utc.tm_wday, 4);
+    EXPECT_EQ(time.now_utc.tm_hour, 23);
+    EXPECT_EQ(time.now_utc.tm_min, 59);
+    EXPECT_EQ(time.now_utc.tm_sec, 59);
 }
 
 } // namespace
