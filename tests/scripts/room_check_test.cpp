@@ -117,7 +117,7 @@ TEST(RoomCheck, TheBuildRefusesAnIncludeOfARoomNotStoodOn)
         const BuildResult result = build_project(c.path, c.text);
         EXPECT_EQ(result.built, c.builds) << result.output;
         if (!c.builds) {
-            EXPECT_NE(result.output.find("A room includes a header of a room above it"),
+            EXPECT_NE(result.output.find("A room includes a header of a room it does not stand on"),
                 std::string::npos)
                 << result.output;
             EXPECT_NE(result.output.find(c.named), std::string::npos) << result.output;
