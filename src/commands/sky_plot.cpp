@@ -3,6 +3,7 @@
 #include "commands/time_text.h"
 #include "orbit/propagation.h"
 #include "platform/base/formatted_text.h"
+#include "platform/base/units.h"
 #include "platform/files/files.h"
 #include "platform/graphics/graphics.h"
 #include "platform/graphics/screenshot.h"
@@ -14,14 +15,13 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <numbers>
 #include <set>
 
 namespace {
 
 constexpr double RIGHT_ANGLE_DEG = 90.0;
-constexpr double RAD_PER_DEG = std::numbers::pi / 180.0;
-constexpr std::int64_t SECONDS_PER_MINUTE = 60;
+using platform::RAD_PER_DEG;
+using platform::SECONDS_PER_MINUTE;
 constexpr std::string_view PNG_SUFFIX = ".png";
 constexpr std::string_view NAMELESS_SATELLITE = "satellite";
 constexpr std::size_t HOURS_MINUTES_CHARS = 5; // hh:mm
@@ -145,7 +145,7 @@ void draw_horizon_and_rings(std::vector<Taken>& taken)
     floodfill(SKY_CENTRE_X, SKY_CENTRE_Y - HORIZON_RADIUS_PX - FRAME_BAND_PX / 2, FRAME_COLOR);
 
     for (const double ring : RING_ELEVATIONS_DEG)
-        for (double az = 0.0; az < 360.0; az += RING_DOT_EVERY_DEG) {
+        for (double az = 0.0; az < platform::DEGREES_PER_REVOLUTION; az += RING_DOT_EVERY_DEG) {
             const SkyPoint p = sky_point(az, ring);
             putpixel(p.x, p.y, RING_DOT_COLOR);
         }

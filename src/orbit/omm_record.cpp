@@ -1,6 +1,7 @@
 #include "orbit/omm_record.h"
 
 #include "platform/base/plain_text.h"
+#include "platform/base/units.h"
 
 #include <chrono>
 #include <cmath>
@@ -457,7 +458,7 @@ struct Epoch {
 };
 
 constexpr std::int64_t MICROSECONDS_PER_SECOND = 1'000'000;
-constexpr std::int64_t MICROSECONDS_PER_DAY = 86'400 * MICROSECONDS_PER_SECOND;
+constexpr std::int64_t MICROSECONDS_PER_DAY = platform::SECONDS_PER_DAY * MICROSECONDS_PER_SECOND;
 constexpr std::size_t FRACTION_DIGITS = 6;
 
 // "YYYY-MM-DDThh:mm:ss", an optional fraction of a second and an optional "Z".
