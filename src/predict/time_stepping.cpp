@@ -14,7 +14,6 @@
 #include "state/shared_state.h"
 #include "state/time_base.h"
 
-#include <cassert>
 #include <cstdlib>
 #include <string>
 
@@ -51,12 +50,6 @@ SteppingRun& stepping()
 }
 
 enum class Cycle { GO_ON, LEAVE };
-
-SatelliteView& view_of(int satellite)
-{
-    assert(satellite >= 1 && satellite <= MAX_SATELLITES);
-    return state().satellites.view[static_cast<std::size_t>(satellite)];
-}
 
 void remove_every_marker()
 {
