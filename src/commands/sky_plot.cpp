@@ -10,6 +10,7 @@
 #include "platform/input/clock.h"
 #include "platform/machine/machine.h"
 #include "state/messages.h"
+#include "state/safe_file_name.h"
 #include "state/shared_state.h"
 
 #include <algorithm>
@@ -341,15 +342,8 @@ void draw_info_lines(const SkyPlot& plot)
 
 std::string safe_name(std::string_view name)
 {
-    if (name.empty())
-        return std::string(NAMELESS_SATELLITE);
-    std::string safe;
-    for (const char c : name) {
-        const bool kept = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')
-            || c == '-' || c == '_';
-        safe += kept ? c : '_';
-    }
-    return safe;
+    return name.empty() ? std::string(NAMELESS_SATELLITE)
+                        : safe_file_name(name, FileNameRule::PORTABLE);
 }
 
 void start_screen_once()
