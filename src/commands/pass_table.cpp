@@ -3,7 +3,7 @@
 #include "commands/csv_fields.h"
 #include "commands/element_sets_file.h"
 #include "commands/pass_search.h"
-#include "commands/sky_plot.h"
+#include "commands/sky_plot_writing.h"
 #include "commands/time_text.h"
 #include "platform/base/formatted_text.h"
 #include "platform/base/terminal_text.h"
