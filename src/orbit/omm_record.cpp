@@ -483,7 +483,9 @@ std::optional<Epoch> epoch_of(std::string_view text)
         day { static_cast<unsigned>(*d) } };
     if (!date.ok())
         return std::nullopt;
-    std::int64_t microseconds = ((*h * 60LL + *mi) * 60LL + *s) * MICROSECONDS_PER_SECOND;
+    std::int64_t microseconds
+        = (*h * platform::SECONDS_PER_HOUR + *mi * platform::SECONDS_PER_MINUTE + *s)
+        * MICROSECONDS_PER_SECOND;
     std::string_view fraction = text.substr(19);
     if (!fraction.empty()) {
         if (fraction.front() != '.' || fraction.size() == 1)

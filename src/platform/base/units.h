@@ -26,6 +26,7 @@ inline constexpr double JD_2000_JAN_1_5 = 2451545.0; // 12h UT on 1 January 2000
 inline constexpr int TM_YEAR_BASE = 1900;
 
 inline constexpr double DEGREES_PER_REVOLUTION = 360.0;
+inline constexpr int ARCMINUTES_PER_DEGREE = 60;
 inline constexpr double TWO_PI_RAD = 2.0 * std::numbers::pi; // one revolution
 inline constexpr double RAD_PER_DEG = std::numbers::pi / 180.0;
 
