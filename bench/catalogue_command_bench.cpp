@@ -7,6 +7,7 @@
 
 #include "orbit/element_file.h"
 #include "orbit/two_line_lines.h"
+#include "platform/base/units.h"
 #include "varied_orbit.h"
 
 #include <algorithm>
@@ -33,7 +34,7 @@ constexpr std::uint64_t CATALOGUE_SEED = 2027;
 constexpr double DEEP_SPACE_SHARE = 0.1;
 // A period of 225 minutes or more: 6.4 revolutions a day or fewer.
 constexpr double DEEP_SPACE_MEAN_MOTION = 6.4;
-constexpr double SECONDS_PER_DAY = 86400.0;
+using platform::SECONDS_PER_DAY;
 constexpr double MICROSECONDS_PER_SECOND = 1e6;
 
 std::string file_text(const std::filesystem::path& path)

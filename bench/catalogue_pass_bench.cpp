@@ -6,6 +6,7 @@
 
 #include "commands/pass_search.h"
 #include "orbit/element_file.h"
+#include "platform/base/units.h"
 #include "varied_orbit.h"
 
 #include <algorithm>
@@ -23,7 +24,6 @@ namespace {
 
 // 2018-01-21T00:00:00Z, a day or two after the sample's epochs.
 constexpr std::int64_t SAMPLE_START_S = 1516492800;
-constexpr std::int64_t DAY_S = 86400;
 constexpr std::uint64_t CATALOGUE_SEED = 27;
 const GroundStation SAMPLE_STATION { "Wallops Island, VA", 37.9462F, -75.4614F, 12.0F, "" };
 
@@ -59,7 +59,7 @@ void BM_CatalogueDayOfPasses(benchmark::State& bench)
     options.jobs = bench.range(2) == 0 ? every_core() : static_cast<unsigned>(bench.range(2));
     const std::vector<ElementSet> sets = synthetic_catalogue(count);
     const StationTerms station = station_terms(SAMPLE_STATION);
-    const PassSpan span { SAMPLE_START_S, SAMPLE_START_S + DAY_S, 0.0 };
+    const PassSpan span { SAMPLE_START_S, SAMPLE_START_S + platform::SECONDS_PER_DAY, 0.0 };
     std::size_t passes = 0;
     for (auto _ : bench) {
         const std::vector<SatelliteSearch> found

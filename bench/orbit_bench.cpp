@@ -5,6 +5,7 @@
 
 #include "bench_sets.h"
 #include "orbit/propagation.h"
+#include "platform/base/units.h"
 #include "platform/input/clock.h"
 #include "state/current_satellite.h"
 #include "state/shared_state.h"
@@ -21,7 +22,7 @@ constexpr std::size_t INSTANTS = 1024;
 constexpr std::int64_t STEP_S = 37;
 
 // 2018-01-21T14:00:00Z, a day after the Molniya set's epoch.
-constexpr std::int64_t MOLNIYA_DAY_AFTER_EPOCH_S = SETS_START_S + 14 * 3600;
+constexpr std::int64_t MOLNIYA_DAY_AFTER_EPOCH_S = SETS_START_S + 14 * platform::SECONDS_PER_HOUR;
 
 std::vector<std::tm> instants_from(std::int64_t start_s)
 {

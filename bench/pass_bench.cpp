@@ -4,6 +4,7 @@
 
 #include "commands/pass_search.h"
 #include "commands/pass_table.h"
+#include "platform/base/units.h"
 #include "state/shared_state.h"
 
 #include <benchmark/benchmark.h>
@@ -19,7 +20,6 @@ namespace {
 // 2018-01-21T00:00:00Z, a day or two after the sample's epochs.
 constexpr std::int64_t SAMPLE_START_S = 1516492800;
 constexpr double WEEK_HOURS = 168.0;
-constexpr std::int64_t DAY_S = 86400;
 constexpr std::size_t LINES_PER_SET = 4;
 constexpr int EXTRA_SETS = 4; // the sample's first four again, to make 16
 
@@ -82,14 +82,14 @@ void search_week(benchmark::State& bench, int satellite)
     CommandLine command_line;
     command_line.machine.clock_start = SAMPLE_START_S;
     command_line.program.pass_table.passes = true;
-    command_line.program.pass_table.hours = 1.0 / 3600.0;
+    command_line.program.pass_table.hours = 1.0 / platform::SECONDS_PER_HOUR;
     std::ostringstream loading;
     run_pass_table(command_line, loading);
     std::filesystem::current_path(previous);
     std::size_t passes = 0;
     for (auto _ : bench) {
-        passes = find_satellite_passes(
-            { satellite }, PassSpan { SAMPLE_START_S, SAMPLE_START_S + 7 * DAY_S, 0.0 })
+        passes = find_satellite_passes({ satellite },
+            PassSpan { SAMPLE_START_S, SAMPLE_START_S + 7 * platform::SECONDS_PER_DAY, 0.0 })
                      .size();
         benchmark::DoNotOptimize(passes);
     }

@@ -3,10 +3,11 @@
 #include "commands/csv_fields.h"
 #include "commands/element_sets_file.h"
 #include "commands/pass_search.h"
-#include "commands/sky_plot.h"
+#include "commands/sky_plot_writing.h"
 #include "commands/time_text.h"
 #include "platform/base/formatted_text.h"
 #include "platform/base/terminal_text.h"
+#include "platform/base/units.h"
 #include "platform/input/clock.h"
 #include "platform/machine/machine.h"
 #include "state/element_loading.h"
@@ -24,9 +25,9 @@
 
 namespace {
 
-constexpr double SECONDS_PER_HOUR = 3600.0;
-constexpr std::int64_t SECONDS_PER_MINUTE = 60;
-constexpr std::int64_t MINUTES_PER_HOUR = 60;
+using platform::MINUTES_PER_HOUR;
+using platform::SECONDS_PER_HOUR;
+using platform::SECONDS_PER_MINUTE;
 constexpr int ANGLE_DECIMALS = 1;
 constexpr std::string_view COLUMN_GAP = " ";
 

@@ -1,29 +1,20 @@
 #include "commands/sky_plot.h"
 
 #include "commands/time_text.h"
-#include "orbit/propagation.h"
 #include "platform/base/formatted_text.h"
-#include "platform/files/files.h"
+#include "platform/base/units.h"
 #include "platform/graphics/graphics.h"
-#include "platform/graphics/screenshot.h"
 #include "platform/input/clock.h"
-#include "platform/machine/machine.h"
-#include "state/messages.h"
-#include "state/shared_state.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <numbers>
-#include <set>
 
 namespace {
 
 constexpr double RIGHT_ANGLE_DEG = 90.0;
-constexpr double RAD_PER_DEG = std::numbers::pi / 180.0;
-constexpr std::int64_t SECONDS_PER_MINUTE = 60;
-constexpr std::string_view PNG_SUFFIX = ".png";
-constexpr std::string_view NAMELESS_SATELLITE = "satellite";
+using platform::RAD_PER_DEG;
+using platform::SECONDS_PER_MINUTE;
 constexpr std::size_t HOURS_MINUTES_CHARS = 5; // hh:mm
 constexpr std::size_t DATE_CHARS = 10; // yyyy-mm-dd
 
@@ -145,7 +136,7 @@ void draw_horizon_and_rings(std::vector<Taken>& taken)
     floodfill(SKY_CENTRE_X, SKY_CENTRE_Y - HORIZON_RADIUS_PX - FRAME_BAND_PX / 2, FRAME_COLOR);
 
     for (const double ring : RING_ELEVATIONS_DEG)
-        for (double az = 0.0; az < 360.0; az += RING_DOT_EVERY_DEG) {
+        for (double az = 0.0; az < platform::DEGREES_PER_REVOLUTION; az += RING_DOT_EVERY_DEG) {
             const SkyPoint p = sky_point(az, ring);
             putpixel(p.x, p.y, RING_DOT_COLOR);
         }
@@ -339,31 +330,6 @@ void draw_info_lines(const SkyPlot& plot)
                      : platform::formatted_text("ticks every %d minutes", minutes));
 }
 
-std::string safe_name(std::string_view name)
-{
-    if (name.empty())
-        return std::string(NAMELESS_SATELLITE);
-    std::string safe;
-    for (const char c : name) {
-        const bool kept = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')
-            || c == '-' || c == '_';
-        safe += kept ? c : '_';
-    }
-    return safe;
-}
-
-void start_screen_once()
-{
-    static bool started = false;
-    if (started)
-        return;
-    platform::start_headless_machine_once();
-    int driver = VGA;
-    int mode = VGAHI;
-    initgraph(&driver, &mode, "");
-    started = true;
-}
-
 } // namespace
 
 SkyPoint sky_point(double azimuth_deg, double elevation_deg)
@@ -382,34 +348,6 @@ int tick_minutes(std::int64_t aos_s, std::int64_t los_s)
     return TICK_MINUTES.back();
 }
 
-std::string sky_plot_file_name(std::string_view satellite_name, std::int64_t aos_s)
-{
-    return safe_name(satellite_name) + "-" + compact_utc_text(platform::gmtime(aos_s))
-        + std::string(PNG_SUFFIX);
-}
-
-std::vector<PassPoint> sky_track(int satellite, const Pass& pass)
-{
-    return sky_track(state().satellites.elements[static_cast<std::size_t>(satellite)], pass);
-}
-
-std::vector<PassPoint> sky_track(const ElementSet& elements, const Pass& pass)
-{
-    const OrbitTerms terms = orbit_terms(elements, state().orbit_model);
-    const StationTerms station = station_terms(state().station);
-    const std::int64_t duration_s = pass.los.time_s - pass.aos.time_s;
-    const std::int64_t step_s
-        = std::max<std::int64_t>(1, (duration_s + MAX_TRACK_POINTS - 1) / MAX_TRACK_POINTS);
-    std::vector<PassPoint> track;
-    for (std::int64_t t = pass.aos.time_s; t < pass.los.time_s; t += step_s) {
-        const Propagation p = propagate_at(elements, terms, station, t);
-        if (p.status == PROPAGATION_DONE)
-            track.push_back({ t, p.angles });
-    }
-    track.push_back(pass.los);
-    return track;
-}
-
 void draw_sky_plot(const SkyPlot& plot)
 {
     cleardevice();
@@ -422,35 +360,4 @@ void draw_sky_plot(const SkyPlot& plot)
     draw_ticks(plot, taken);
     draw_title_bar(plot);
     draw_info_lines(plot);
-}
-
-bool write_sky_plots(const std::vector<SatellitePass>& passes, const std::string& directory)
-{
-    if (!platform::make_directories(directory)) {
-        write_message(platform::formatted_text(SKY_PLOT_DIRECTORY_MESSAGE, directory.c_str()));
-        return false;
-    }
-    // The folder is written now: pictures a killed run left half made there go first.
-    platform::remove_dead_temporaries(directory);
-    start_screen_once();
-    bool all_written = true;
-    std::set<std::string> taken;
-    for (const SatellitePass& entry : passes) {
-        const ElementSet& elements = entry.elements
-            ? *entry.elements
-            : state().satellites.elements[static_cast<std::size_t>(entry.satellite)];
-        std::string name = sky_plot_file_name(elements.name, entry.pass.aos.time_s);
-        if (!taken.insert(name).second) {
-            name.insert(name.size() - PNG_SUFFIX.size(), "-" + std::to_string(entry.satellite));
-            taken.insert(name);
-        }
-        draw_sky_plot(
-            { elements.name, state().station.name, entry.pass, sky_track(elements, entry.pass) });
-        const std::string path = directory + "/" + name;
-        if (!platform::save_png(path)) {
-            write_message(platform::formatted_text(SKY_PLOT_FILE_MESSAGE, path.c_str()));
-            all_written = false;
-        }
-    }
-    return all_written;
 }

@@ -1,14 +1,15 @@
 #include "commands/time_text.h"
 
 #include "platform/base/formatted_text.h"
+#include "platform/base/units.h"
 #include "platform/input/clock.h"
 
 namespace {
 
-constexpr int TM_YEAR_BASE = 1900;
+using platform::TM_YEAR_BASE;
 constexpr int TM_MONTH_BASE = 1;
 constexpr std::size_t TIME_OF_DAY_CHARS = 8; // hh:mm:ss
-constexpr std::int64_t SECONDS_PER_DAY = 86400;
+using platform::SECONDS_PER_DAY;
 
 // The fields in the order year, month, day, hour, minute, second.
 std::string formatted(const char* format, const std::tm& time)

@@ -62,7 +62,7 @@ int coast_color_of(std::int16_t code)
 // Sines and cosines of whole minutes of arc as the records hold them, each computed exactly as
 // the single-precision angle would be: a world data set repeats the same few thousand values
 // hundreds of thousands of times.
-constexpr int TABLE_LAST_MIN = 180 * 60;
+constexpr int TABLE_LAST_MIN = 180 * platform::ARCMINUTES_PER_DEGREE;
 
 struct SineCosine {
     float sine;

@@ -5,6 +5,8 @@
 // sees is visible. Lengths are in the view's own unit: only the ratio of height to radius
 // shapes the picture.
 
+#include "platform/base/units.h"
+
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -12,7 +14,8 @@
 inline constexpr float GLOBE_EARTH_RADIUS = 3432.0F; // R, view units
 inline constexpr float GLOBE_ALTITUDE = 30000.0F; // h above the centre point, view units
 inline constexpr float GLOBE_DEG = 0.017453292F; // radians per degree
-inline constexpr float GLOBE_ARCMIN = GLOBE_DEG / 60.0F; // radians per minute of arc
+inline constexpr float GLOBE_ARCMIN
+    = GLOBE_DEG / platform::ARCMINUTES_PER_DEGREE; // radians per minute of arc
 inline constexpr int GLOBE_X_SHIFT = 75; // pixels from the middle of the screen leftwards
 
 // One frame's view, recomputed by setup_globe. Every real field is single precision.

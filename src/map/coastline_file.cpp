@@ -2,6 +2,7 @@
 
 #include "map/map_projection.h"
 #include "platform/base/byte_order.h"
+#include "platform/base/units.h"
 #include "platform/graphics/graphics.h"
 #include "state/shared_state.h"
 
@@ -19,7 +20,6 @@ constexpr std::size_t CHUNK_RECORDS = 16384;
 
 constexpr std::int16_t LAST_CONTINUATION_CODE = 7;
 constexpr std::int16_t CODES_PER_CATEGORY = 1000;
-constexpr double MINUTES_PER_DEGREE = 60.0;
 // A continuation whose sideways jump, truncated to whole pixels, exceeds 180 starts a new
 // polyline: |trunc(dx)| > 180 is |dx| >= 181.
 constexpr float PEN_UP_JUMP_PX = 181.0F;
@@ -166,7 +166,7 @@ std::optional<CoastlineRecord> read_coastline_record(std::FILE* file)
 // value (a test checks all of them) and is faster than dividing.
 float coastline_degrees(std::int16_t minutes)
 {
-    return static_cast<float>(minutes * (1.0 / MINUTES_PER_DEGREE));
+    return static_cast<float>(minutes * (1.0 / platform::ARCMINUTES_PER_DEGREE));
 }
 
 CoastlineReader::CoastlineReader(std::FILE* file)

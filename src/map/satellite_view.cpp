@@ -33,12 +33,6 @@ struct ScreenRect {
     bool empty() const { return right < left || bottom < top; }
 };
 
-SatelliteView& view_of(int satellite)
-{
-    assert(satellite >= 1 && satellite <= MAX_SATELLITES);
-    return state().satellites.view[static_cast<std::size_t>(satellite)];
-}
-
 // The marker box around window offset (x, y), clipped to the screen. Save and restore both
 // go through here, so a box partly off the screen is saved and put back as one and the same
 // rectangle, and never holds more than the 17x17 block the buffer was sized for.

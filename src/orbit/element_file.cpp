@@ -2,6 +2,7 @@
 
 #include "orbit/two_line_lines.h"
 #include "platform/base/text_mode.h"
+#include "platform/base/units.h"
 
 #include <chrono>
 #include <cmath>
@@ -39,7 +40,7 @@ constexpr std::size_t LINE_LIMIT_CHARS = 79;
 constexpr std::size_t CHECKSUM_COLUMN = 69;
 constexpr std::string_view LINE_1_START = "1 ";
 constexpr std::string_view LINE_2_START = "2 ";
-constexpr double SECONDS_PER_DAY = 86400.0;
+using platform::SECONDS_PER_DAY;
 constexpr std::size_t NAME_LIMIT_CHARS = 11;
 
 // The eccentricity is written without its leading decimal point.

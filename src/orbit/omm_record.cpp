@@ -1,6 +1,7 @@
 #include "orbit/omm_record.h"
 
 #include "platform/base/plain_text.h"
+#include "platform/base/units.h"
 
 #include <chrono>
 #include <cmath>
@@ -457,7 +458,7 @@ struct Epoch {
 };
 
 constexpr std::int64_t MICROSECONDS_PER_SECOND = 1'000'000;
-constexpr std::int64_t MICROSECONDS_PER_DAY = 86'400 * MICROSECONDS_PER_SECOND;
+constexpr std::int64_t MICROSECONDS_PER_DAY = platform::SECONDS_PER_DAY * MICROSECONDS_PER_SECOND;
 constexpr std::size_t FRACTION_DIGITS = 6;
 
 // "YYYY-MM-DDThh:mm:ss", an optional fraction of a second and an optional "Z".
@@ -482,7 +483,9 @@ std::optional<Epoch> epoch_of(std::string_view text)
         day { static_cast<unsigned>(*d) } };
     if (!date.ok())
         return std::nullopt;
-    std::int64_t microseconds = ((*h * 60LL + *mi) * 60LL + *s) * MICROSECONDS_PER_SECOND;
+    std::int64_t microseconds
+        = (*h * platform::SECONDS_PER_HOUR + *mi * platform::SECONDS_PER_MINUTE + *s)
+        * MICROSECONDS_PER_SECOND;
     std::string_view fraction = text.substr(19);
     if (!fraction.empty()) {
         if (fraction.front() != '.' || fraction.size() == 1)

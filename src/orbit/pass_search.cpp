@@ -3,17 +3,17 @@
 #include "orbit/sidereal_time.h"
 #include "orbit/sun.h"
 #include "platform/base/calendar.h"
+#include "platform/base/units.h"
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 namespace {
 
-constexpr double SECONDS_PER_DAY = 86400.0;
+using platform::SECONDS_PER_DAY;
 // The model's full circle falls short of 2 pi by this much; the mean anomaly and the sidereal
 // angle jump by it once a revolution.
-constexpr double FULL_CIRCLE_SHORTFALL_RAD = 2.0 * std::numbers::pi - TWO_PI;
+constexpr double FULL_CIRCLE_SHORTFALL_RAD = platform::TWO_PI_RAD - TWO_PI;
 // Rounding in the chain from position to elevation, far below anything the search resolves.
 constexpr double ROUNDING_DEG = 1e-9;
 // A satellite whose perigee lies below the station could come arbitrarily near; the bound then

@@ -3,6 +3,7 @@
 #include "orbit/element_file.h"
 #include "orbit/sidereal_time.h"
 #include "platform/base/formatted_text.h"
+#include "platform/base/units.h"
 
 #include <bit>
 #include <cmath>
@@ -14,13 +15,13 @@
 
 namespace {
 
-constexpr int TM_YEAR_BASE = 1900;
-constexpr double DEGREES_PER_REVOLUTION = 360.0;
+using platform::DEGREES_PER_REVOLUTION;
+using platform::TM_YEAR_BASE;
 constexpr double HALF_CIRCLE_DEG = 180.0;
 constexpr double RIGHT_ANGLE_DEG = 90.0;
 constexpr double METRES_PER_KM = 1000.0;
-constexpr double MINUTES_PER_DAY = 1440.0;
-constexpr double SECONDS_PER_DAY = 86400.0;
+using platform::MINUTES_PER_DAY;
+using platform::SECONDS_PER_DAY;
 // The sidereal angle's rate, radians per second, as the model turns the Earth.
 constexpr double EARTH_TURN_RAD_S = SIDEREAL_RATE * TWO_PI / SECONDS_PER_DAY;
 constexpr double NODE_PERIGEE_FACTOR = 2.5;

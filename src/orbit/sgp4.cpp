@@ -1,6 +1,7 @@
 #include "orbit/sgp4.h"
 
 #include "orbit/element_file.h"
+#include "platform/base/units.h"
 
 #include <bit>
 #include <chrono>
@@ -20,12 +21,12 @@ constexpr double J2 = 0.001082616;
 constexpr double J3 = -0.00000253881;
 constexpr double J4 = -0.00000165597;
 constexpr double J3_OVER_J2 = J3 / J2;
-constexpr double MINUTES_PER_DAY = 1440.0;
-constexpr double SECONDS_PER_MINUTE = 60.0;
+using platform::MINUTES_PER_DAY;
+using platform::SECONDS_PER_MINUTE;
 
 constexpr double PI = std::numbers::pi;
-constexpr double TWO_PI_RAD = 2.0 * std::numbers::pi;
-constexpr double RAD_PER_DEG = std::numbers::pi / 180.0;
+using platform::RAD_PER_DEG;
+using platform::TWO_PI_RAD;
 constexpr double TWO_THIRDS = 2.0 / 3.0;
 
 // Deep space above this period.
@@ -51,8 +52,8 @@ constexpr double KEPLER_STEP_LIMIT_RAD = 0.95;
 
 // Julian date of 1950 January 0.0 and of J2000.
 constexpr double JD_1950 = 2433281.5;
-constexpr double JD_2000 = 2451545.0;
-constexpr double DAYS_PER_JULIAN_CENTURY = 36525.0;
+using platform::DAYS_PER_JULIAN_CENTURY;
+using platform::JD_2000_JAN_1_5;
 
 // Lunar-solar constants.
 constexpr double SUN_ECCENTRICITY = 0.01675;
@@ -176,7 +177,7 @@ double fourth(double x)
 // Greenwich mean sidereal angle in radians, [0, 2 pi), at a Julian date.
 double sidereal_angle_rad(double julian_date)
 {
-    const double t = (julian_date - JD_2000) / DAYS_PER_JULIAN_CENTURY;
+    const double t = (julian_date - JD_2000_JAN_1_5) / DAYS_PER_JULIAN_CENTURY;
     constexpr double C0_S = 67310.54841;
     constexpr double C1_S = 876600.0 * 3600.0 + 8640184.812866;
     constexpr double C2_S = 0.093104;

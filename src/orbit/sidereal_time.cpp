@@ -1,14 +1,17 @@
 #include "orbit/sidereal_time.h"
 
+#include "platform/base/units.h"
+
 namespace {
 
 constexpr int FIRST_YEAR_COUNTED = 1950;
-constexpr int TM_YEAR_BASE = 1900;
 constexpr double DAYS_PER_YEAR = 365.0;
-constexpr double DEGREES_PER_REVOLUTION = 360.0;
-constexpr double SECONDS_PER_MINUTE = 60.0;
-constexpr double MINUTES_PER_HOUR = 60.0;
-constexpr double HOURS_PER_DAY = 24.0;
+using platform::DAYS_PER_JULIAN_CENTURY;
+using platform::DEGREES_PER_REVOLUTION;
+using platform::HOURS_PER_DAY;
+using platform::MINUTES_PER_HOUR;
+using platform::SECONDS_PER_MINUTE;
+using platform::TM_YEAR_BASE;
 
 // Leap years in 1..year (a proleptic Gregorian count; year >= 0).
 long leap_years_through(long year)
@@ -53,7 +56,7 @@ double gmst_year_start(int year)
 {
     // Whole days plus one half: every sum is exact, as in the year-by-year count.
     const double julian_date = JD_1950_JAN_0 + days_counted_before(year);
-    const double t = (julian_date - JD_1900_JAN_0_5) / DAYS_PER_CENTURY;
+    const double t = (julian_date - JD_1900_JAN_0_5) / DAYS_PER_JULIAN_CENTURY;
     double g = GMST_0 + GMST_1 * t + GMST_2 * (t * t);
     g = subtract_whole_circles(g);
     while (g < 0.0)
@@ -63,8 +66,9 @@ double gmst_year_start(int year)
 
 double days_since_year_start(int epoch_year, const std::tm& now_utc)
 {
-    double days = ((now_utc.tm_sec / SECONDS_PER_MINUTE + now_utc.tm_min) / MINUTES_PER_HOUR
-                      + now_utc.tm_hour)
+    const double seconds = now_utc.tm_sec;
+    double days
+        = ((seconds / SECONDS_PER_MINUTE + now_utc.tm_min) / MINUTES_PER_HOUR + now_utc.tm_hour)
             / HOURS_PER_DAY
         + (now_utc.tm_yday + 1);
     // Year by year: adding the year lengths at once could round differently once the sum

@@ -9,7 +9,6 @@
 inline constexpr double JD_1950_JAN_0 = 2433281.5;
 // Julian date of 12h UT on 31 December 1899, the origin of T.
 inline constexpr double JD_1900_JAN_0_5 = 2415020.0;
-inline constexpr double DAYS_PER_CENTURY = 36525.0;
 // Newcomb's mean sidereal time at 0h UT: degrees, degrees per century, per century squared.
 inline constexpr double GMST_0 = 99.6909833;
 inline constexpr double GMST_1 = 36000.7689;

@@ -1,14 +1,19 @@
 #include "orbit/sun.h"
 
+#include "platform/base/units.h"
+
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 namespace {
 
-constexpr double SECONDS_PER_DAY = 86400.0;
-constexpr double RAD_PER_DEG = std::numbers::pi / 180.0;
-constexpr double FULL_CIRCLE_DEG = 360.0;
+using platform::DEGREES_PER_REVOLUTION;
+using platform::HOURS_PER_DAY;
+using platform::JD_1970_JAN_1;
+using platform::JD_2000_JAN_1_5; // the origin of the theory's day count
+using platform::RAD_PER_DEG;
+using platform::SECONDS_PER_DAY;
+using platform::TWO_PI_RAD;
 
 // The Astronomical Almanac's low-precision Sun, n days from JD 2451545.0:
 //   mean longitude (aberration included)  L = 280.460 + 0.9856474 n
@@ -32,12 +37,11 @@ constexpr double DISTANCE_2_AU = -0.00014;
 // D.
 constexpr double GMST_0_HOURS = 18.697374558;
 constexpr double GMST_RATE_HOURS = 24.06570982441908;
-constexpr double HOURS_PER_DAY = 24.0;
 
 double in_circle_deg(double angle_deg)
 {
-    const double a = std::fmod(angle_deg, FULL_CIRCLE_DEG);
-    return a < 0.0 ? a + FULL_CIRCLE_DEG : a;
+    const double a = std::fmod(angle_deg, DEGREES_PER_REVOLUTION);
+    return a < 0.0 ? a + DEGREES_PER_REVOLUTION : a;
 }
 
 double days_since_2000(double time_s)
@@ -74,7 +78,7 @@ double greenwich_sidereal_rad(double time_s)
     const double hours
         = std::fmod(GMST_0_HOURS + GMST_RATE_HOURS * days_since_2000(time_s), HOURS_PER_DAY);
     const double h = hours < 0.0 ? hours + HOURS_PER_DAY : hours;
-    return h / HOURS_PER_DAY * 2.0 * std::numbers::pi;
+    return h / HOURS_PER_DAY * TWO_PI_RAD;
 }
 
 SunDirection sun_direction_earth_fixed(double time_s)

@@ -10,10 +10,6 @@
 #include <cstdint>
 
 inline constexpr double ASTRONOMICAL_UNIT_KM = 149597870.7;
-// Julian date of 12h UT on 1 January 2000, the origin of the theory's day count.
-inline constexpr double JD_2000_JAN_1_5 = 2451545.0;
-// Julian date of 0h UT on 1 January 1970.
-inline constexpr double JD_1970_JAN_1 = 2440587.5;
 // The radius of the Earth's shadow cylinder, km: the equatorial radius.
 inline constexpr double SHADOW_RADIUS_KM = EARTH_RADIUS_KM;
 

@@ -2,6 +2,7 @@
 
 #include "platform/base/formatted_text.h"
 #include "platform/base/plain_text.h"
+#include "platform/base/units.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -16,7 +17,7 @@ constexpr std::int64_t ALPHA5_FIRST_LETTER_VALUE = 10;
 constexpr std::int64_t ALPHA5_STEP = 10'000;
 
 constexpr std::size_t CHECKSUM_SPAN_CHARS = TWO_LINE_CHARS - 1;
-constexpr double FULL_CIRCLE_DEGREES = 360.0;
+using platform::DEGREES_PER_REVOLUTION;
 constexpr double LARGEST_INCLINATION_DEGREES = 180.0;
 constexpr std::int64_t REVOLUTION_MODULUS = 100'000; // five columns
 constexpr std::int64_t ELEMENT_SET_MODULUS = 10'000; // four columns
@@ -37,8 +38,8 @@ std::string field_text(const char* format, double value)
 // An angle in 0..360 degrees.
 double circle_degrees(double angle)
 {
-    const double reduced = std::fmod(angle, FULL_CIRCLE_DEGREES);
-    return reduced < 0.0 ? reduced + FULL_CIRCLE_DEGREES : reduced;
+    const double reduced = std::fmod(angle, DEGREES_PER_REVOLUTION);
+    return reduced < 0.0 ? reduced + DEGREES_PER_REVOLUTION : reduced;
 }
 
 // "1998-067A" as the eight columns of the international designator, "98067A  "; blanks when

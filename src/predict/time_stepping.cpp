@@ -3,6 +3,7 @@
 #include "map/map_window.h"
 #include "map/satellite_view.h"
 #include "platform/base/formatted_text.h"
+#include "platform/base/units.h"
 #include "platform/graphics/graphics.h"
 #include "platform/keyboard/keyboard.h"
 #include "platform/keyboard/pacing.h"
@@ -13,7 +14,6 @@
 #include "state/shared_state.h"
 #include "state/time_base.h"
 
-#include <cassert>
 #include <cstdlib>
 #include <string>
 
@@ -25,7 +25,7 @@ constexpr std::int16_t INDICATOR_COLOR = 10; // light green
 constexpr int INDICATOR_TEXT_SIZE = 5;
 constexpr int STEPPING_FILL_COLOR = 0; // black, whichever satellite is selected
 constexpr int STEPPING_NUMBER_COLOR = 14; // yellow
-constexpr int SECONDS_PER_MINUTE = 60;
+using platform::SECONDS_PER_MINUTE;
 constexpr int STEP_LIMIT_S = STEP_LIMIT_MIN * SECONDS_PER_MINUTE;
 // Each satellite's values stay this long in the panel while show positions cycles through them.
 constexpr std::int64_t SHOWN_POSITION_MS = STEPPING_CYCLE_MS;
@@ -50,12 +50,6 @@ SteppingRun& stepping()
 }
 
 enum class Cycle { GO_ON, LEAVE };
-
-SatelliteView& view_of(int satellite)
-{
-    assert(satellite >= 1 && satellite <= MAX_SATELLITES);
-    return state().satellites.view[static_cast<std::size_t>(satellite)];
-}
 
 void remove_every_marker()
 {

@@ -9,14 +9,9 @@
 #include "state/station_loading.h"
 
 #include <cstdint>
-#include <cstdlib>
-#include <limits>
 #include <string>
 
 namespace {
-
-// Lines other than the name are not limited in length.
-constexpr std::size_t WHOLE_LINE = std::numeric_limits<std::size_t>::max();
 
 // The lines after the name, each written as a line end followed by its value.
 constexpr const char* LATITUDE_FORMAT = "\n%8.4f";
@@ -27,37 +22,22 @@ constexpr const char* TZ_SETTING_FORMAT = "TZ=xxx%d";
 
 } // namespace
 
-long station_integer_value(const std::string& text)
-{
-    return std::strtol(text.c_str(), nullptr, 10);
-}
-
 void load_station_form()
 {
     GroundStation& station = state().station;
     StationForm& form = state().station_form;
-    const auto bytes = platform::read_whole_file(STATION_FILE_NAME);
+    const auto file = read_station_file(StationFileReader::DIALOGUE);
     form.form_tz_setting.clear();
-    if (!bytes) {
+    if (!file) {
         write_message(STATION_FORM_MISSING_MESSAGE);
         use_default_position(station);
         form.form_hours = DEFAULT_FORM_HOURS;
         return;
     }
-    platform::TextLines lines(*bytes);
-    form.form_name = lines.next_line(STATION_NAME_LIMIT_CHARS).value_or("");
-    if (const auto line = lines.next_line(WHOLE_LINE))
-        station.latitude = checked_station_value(*line, LATITUDE_RANGE);
-    if (const auto line = lines.next_line(WHOLE_LINE))
-        station.longitude = checked_station_value(*line, LONGITUDE_RANGE);
-    if (const auto line = lines.next_line(WHOLE_LINE)) {
-        // In range as a real number, then whole metres as atol reads them.
-        station.elevation = station_value_in_range(*line, ELEVATION_RANGE)
-            ? static_cast<float>(station_integer_value(*line))
-            : checked_station_value(*line, ELEVATION_RANGE);
-    }
+    form.form_name = file->name;
+    take_station_position(*file, station);
     // The time zone as the start-up reader takes it, so that Enter keeps what is in force.
-    const auto tz_setting = station_file_items(*bytes).tz_setting;
+    const auto& tz_setting = file->tz_setting;
     if (!tz_setting || !is_applicable_tz_setting(*tz_setting))
         return;
     const auto hours = platform::standard_hours_behind_gmt(*tz_setting, state().time_base.now);

@@ -1,6 +1,6 @@
 #pragma once
-// The station dialogue's side of the ground station file "nest.dat": its own reader and the
-// writer.
+// The station dialogue's side of the ground station file "nest.dat": its loading through the
+// one reader (state/station_loading.h) and the writer.
 
 #include <string>
 #include <string_view>
@@ -10,11 +10,8 @@ inline constexpr std::string_view STATION_FORM_MISSING_MESSAGE
 inline constexpr std::string_view STATION_NOT_SAVED_MESSAGE
     = "** Could not open NEST.DAT. Not updating file. **";
 
-// A whole number as atol reads it (text that is no number gives 0), with text beyond the range
-// of long giving the nearest long instead of undefined behaviour.
-long station_integer_value(const std::string& text);
-
-// The dialogue's reader: form_name from the first line, then the latitude and longitude
+// The dialogue's loading, through read_station_file with StationFileReader::DIALOGUE:
+// form_name from the first line, then the latitude and longitude
 // (strtod) and the elevation (atol, so 270.9 gives 270) from the next three lines; a line the
 // file does not hold keeps its value, a number out of its range gets its default and a warning
 // as at start-up. A time-zone setting that the start-up reader applies goes into

@@ -2,6 +2,7 @@
 
 #include "orbit/element_file.h"
 #include "platform/base/terminal_text.h"
+#include "platform/base/units.h"
 #include "platform/files/files.h"
 #include "platform/files/program_folders.h"
 #include "platform/machine/machine.h"
@@ -15,7 +16,7 @@
 
 namespace {
 
-constexpr double SECONDS_PER_DAY = 86400.0;
+using platform::SECONDS_PER_DAY;
 constexpr std::size_t WARNING_BYTES = 256;
 constexpr const char* OLD_ELEMENTS_WARNING
     = "tarvik: the newest element set in TARV.DAT is %.0f days older than the clock, so the "

@@ -7,10 +7,9 @@
 
 inline constexpr std::string_view PASS_FILE_SUFFIX = ".win";
 
-// The satellite's name with each "/" and each control character (bytes below 32, and 127)
-// replaced by "_": a name from a hand-edited or downloaded element set can then neither reach
-// outside the working directory nor hold bytes a file name cannot. Every other character,
-// spaces included, is kept.
+// The satellite's name made safe by FileNameRule::READABLE (state/safe_file_name.h): each "/"
+// and each control character (bytes below 32, and 127) replaced by "_", every other character,
+// spaces included, kept.
 std::string pass_file_stem(std::string_view satellite_name);
 
 // pass_file_stem followed by PASS_FILE_SUFFIX.

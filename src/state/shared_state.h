@@ -39,6 +39,9 @@ struct SharedState {
 // The one instance.
 SharedState& state();
 
+// Satellite i's tracks, marker and ticks (1..MAX_SATELLITES, asserted).
+SatelliteView& view_of(int satellite);
+
 // Puts every record back to its initial values (for tests).
 void reset_state();
 

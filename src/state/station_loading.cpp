@@ -11,6 +11,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <optional>
 
 namespace {
@@ -167,6 +168,9 @@ bool is_zone_name(std::string_view value)
         && std::all_of(value.begin(), value.end(), zone_char);
 }
 
+// Lines other than the name are not limited in length.
+constexpr std::size_t WHOLE_LINE = std::numeric_limits<std::size_t>::max();
+
 void warn(const char* format, const std::string& text, const char* then)
 {
     std::fprintf(stderr, format, platform::terminal_name(text).c_str(), then);
@@ -218,6 +222,53 @@ StationFileItems station_file_items(std::string_view bytes)
     return file;
 }
 
+StationFileValues station_file_values(std::string_view bytes, StationFileReader reader)
+{
+    const StationFileItems items = station_file_items(bytes);
+    std::optional<std::string> latitude = items.latitude;
+    std::optional<std::string> longitude = items.longitude;
+    std::optional<std::string> elevation = items.elevation;
+    if (reader == StationFileReader::DIALOGUE) {
+        platform::TextLines lines(bytes);
+        lines.next_line(STATION_NAME_LIMIT_CHARS);
+        latitude = lines.next_line(WHOLE_LINE);
+        longitude = lines.next_line(WHOLE_LINE);
+        elevation = lines.next_line(WHOLE_LINE);
+    }
+    StationFileValues values;
+    values.name = items.name;
+    values.tz_setting = items.tz_setting;
+    if (latitude)
+        values.latitude = checked_station_value(*latitude, LATITUDE_RANGE);
+    if (longitude)
+        values.longitude = checked_station_value(*longitude, LONGITUDE_RANGE);
+    if (elevation) {
+        const bool whole_metres = reader == StationFileReader::DIALOGUE
+            && station_value_in_range(*elevation, ELEVATION_RANGE);
+        values.elevation = whole_metres ? static_cast<float>(station_integer_value(*elevation))
+                                        : checked_station_value(*elevation, ELEVATION_RANGE);
+    }
+    return values;
+}
+
+std::optional<StationFileValues> read_station_file(StationFileReader reader)
+{
+    const auto bytes = platform::read_whole_file(STATION_FILE_NAME);
+    if (!bytes)
+        return std::nullopt;
+    return station_file_values(*bytes, reader);
+}
+
+void take_station_position(const StationFileValues& values, GroundStation& station)
+{
+    if (values.latitude)
+        station.latitude = *values.latitude;
+    if (values.longitude)
+        station.longitude = *values.longitude;
+    if (values.elevation)
+        station.elevation = *values.elevation;
+}
+
 std::optional<float> station_value_in_range(const std::string& text, const StationValueRange& range)
 {
     const float value = station_value(text);
@@ -237,6 +288,11 @@ float checked_station_value(const std::string& text, const StationValueRange& ra
     return range.fallback;
 }
 
+long station_integer_value(const std::string& text)
+{
+    return std::strtol(text.c_str(), nullptr, 10);
+}
+
 float station_value(const std::string& text)
 {
     return static_cast<float>(std::strtod(text.c_str(), nullptr));
@@ -252,22 +308,16 @@ void use_default_position(GroundStation& station)
 void load_station()
 {
     GroundStation& station = state().station;
-    const auto bytes = platform::read_whole_file(STATION_FILE_NAME);
-    if (!bytes) {
+    const auto file = read_station_file(StationFileReader::START_UP);
+    if (!file) {
         write_message(STATION_MISSING_MESSAGE);
         use_default_position(station);
         station.tz_setting = DEFAULT_TZ_SETTING;
     } else {
-        const StationFileItems file = station_file_items(*bytes);
-        station.name = file.name;
-        if (file.latitude)
-            station.latitude = checked_station_value(*file.latitude, LATITUDE_RANGE);
-        if (file.longitude)
-            station.longitude = checked_station_value(*file.longitude, LONGITUDE_RANGE);
-        if (file.elevation)
-            station.elevation = checked_station_value(*file.elevation, ELEVATION_RANGE);
-        if (file.tz_setting)
-            station.tz_setting = setting_to_apply(*file.tz_setting);
+        station.name = file->name;
+        take_station_position(*file, station);
+        if (file->tz_setting)
+            station.tz_setting = setting_to_apply(*file->tz_setting);
     }
     if (!platform::apply_tz_setting(station.tz_setting) && !station.tz_setting.empty()) {
         std::fprintf(

@@ -57,6 +57,39 @@ struct StationFileItems {
 };
 StationFileItems station_file_items(std::string_view bytes);
 
+// The two ways the program reads the station file's numbers after the name line.
+enum class StationFileReader {
+    // Start-up's: the latitude, longitude and elevation are the next three items separated by
+    // white space, the elevation as written.
+    START_UP,
+    // The station dialogue's: each is the number at the start of its own line (the second, third
+    // and fourth), the elevation in whole metres as station_integer_value reads it once it lies
+    // in range as a real number.
+    DIALOGUE,
+};
+
+// The station file's values as a reader takes them. A number the file does not hold is
+// nothing; one outside its range (or NaN) is the range's default, with STATION_VALUE_WARNING
+// on standard error (latitude, longitude, elevation in that order).
+struct StationFileValues {
+    std::string name; // the first line, cut to STATION_NAME_LIMIT_CHARS
+    std::optional<float> latitude;
+    std::optional<float> longitude;
+    std::optional<float> elevation;
+    // The fourth item after the name line separated by white space, as written, for either
+    // reader.
+    std::optional<std::string> tz_setting;
+};
+StationFileValues station_file_values(std::string_view bytes, StationFileReader reader);
+
+// The one reader of STATION_FILE_NAME: station_file_values of its bytes, nothing when there is no
+// such file.
+std::optional<StationFileValues> read_station_file(StationFileReader reader);
+
+// Puts the latitude, longitude and elevation the file holds into the station; the others keep
+// their values.
+void take_station_position(const StationFileValues& values, GroundStation& station);
+
 // True for a fourth item that load_station applies as it stands: "TZ=" and a value
 // is_time_zone_value takes, TZ_SETTING_LIMIT_CHARS at most.
 bool is_applicable_tz_setting(std::string_view item);
@@ -73,6 +106,10 @@ void load_station();
 
 // The default latitude, longitude and elevation; the name and TZ setting are left alone.
 void use_default_position(GroundStation& station);
+
+// A whole number as atol reads it (text that is no number gives 0), with text beyond the range
+// of long giving the nearest long instead of undefined behaviour.
+long station_integer_value(const std::string& text);
 
 // A station file's number as strtod reads it (text that is no number gives 0), in single
 // precision as the station keeps it.

@@ -1,4 +1,5 @@
 #include "commands/sky_plot.h"
+#include "commands/sky_plot_writing.h"
 #include "orbit/element_file.h"
 #include "platform/graphics/framebuffer.h"
 #include "platform/graphics/graphics.h"

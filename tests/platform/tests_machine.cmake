@@ -10,6 +10,7 @@ tarvik_add_test(machine_test LABEL unit
     ${CMAKE_CURRENT_LIST_DIR}/sdl_key_map_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/terminal_text_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/text_mode_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/units_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/window_scale_test.cpp
   LIBS tarvik_platform)
 find_package(SDL2 REQUIRED)

@@ -3,6 +3,7 @@
 #include "platform/base/char_writer.h"
 #include "platform/base/floor_div.h"
 #include "platform/base/plain_text.h"
+#include "platform/base/units.h"
 
 #include <array>
 #include <charconv>
@@ -63,7 +64,6 @@ constexpr IsoField ISO_SECOND { 17, 2 };
 constexpr std::size_t ISO_LENGTH = 19;
 constexpr std::string_view ISO_SEPARATORS = "--T::";
 constexpr std::size_t ISO_SEPARATOR_AT[] = { 4, 7, 10, 13, 16 };
-constexpr int TM_FIRST_YEAR = 1900;
 
 std::optional<int> iso_field(std::string_view text, IsoField field)
 {
@@ -93,7 +93,7 @@ std::optional<std::int64_t> parse_iso8601_utc(std::string_view text)
     if (!year || !month || !day || !hour || !minute || !second)
         return std::nullopt;
     std::tm fields {};
-    fields.tm_year = *year - TM_FIRST_YEAR;
+    fields.tm_year = *year - TM_YEAR_BASE;
     fields.tm_mon = *month - 1;
     fields.tm_mday = *day;
     fields.tm_hour = *hour;
@@ -140,7 +140,7 @@ std::tm gmtime(std::int64_t seconds)
     const year_month_day date { day };
     const hh_mm_ss<std::chrono::seconds> time_of_day { instant - day };
     std::tm result {};
-    result.tm_year = static_cast<int>(date.year()) - TM_FIRST_YEAR;
+    result.tm_year = static_cast<int>(date.year()) - TM_YEAR_BASE;
     result.tm_mon = static_cast<int>(static_cast<unsigned>(date.month())) - 1;
     result.tm_mday = static_cast<int>(static_cast<unsigned>(date.day()));
     result.tm_hour = static_cast<int>(time_of_day.hours().count());
@@ -223,7 +223,7 @@ void write_ctime(std::int64_t seconds, std::string& text)
     out.put(':');
     put_number(out, local.tm_sec, 2, '0');
     out.put(' ');
-    put_number(out, static_cast<long>(local.tm_year) + TM_FIRST_YEAR, 0, ' ');
+    put_number(out, static_cast<long>(local.tm_year) + TM_YEAR_BASE, 0, ' ');
     out.put('\n');
     text.assign(room.data(), out.at);
 }
@@ -253,8 +253,7 @@ std::optional<int> standard_hours_behind_gmt(std::string_view assignment, std::i
     if (!assignment.starts_with(TZ_ASSIGNMENT_PREFIX))
         return std::nullopt;
     // Half a year apart: one of the two is in standard time in either hemisphere.
-    constexpr std::int64_t HALF_YEAR_S = 182 * 24 * 3600;
-    constexpr long SECONDS_PER_HOUR = 3600;
+    constexpr std::int64_t HALF_YEAR_S = 182 * SECONDS_PER_DAY;
     const char* in_force = std::getenv("TZ");
     const std::optional<std::string> previous
         = in_force == nullptr ? std::nullopt : std::optional<std::string>(in_force);

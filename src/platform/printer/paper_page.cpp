@@ -1,5 +1,6 @@
 #include "platform/printer/paper_page.h"
 
+#include "platform/base/floor_div.h"
 #include "platform/graphics/palette.h"
 #include "platform/graphics/png_file.h"
 
@@ -44,13 +45,6 @@ constexpr DotMasks make_dot_masks()
 constexpr DotMasks DOT_MASKS = make_dot_masks();
 static_assert(DOT_SPAN_PX <= 8, "a dot's row must fit the mask byte");
 
-// Division rounding down, for places left of or above the sheet.
-int floor_divide(int value, int divisor)
-{
-    const int quotient = value / divisor;
-    return (value % divisor != 0 && value < 0) ? quotient - 1 : quotient;
-}
-
 //                                          paper                    ink
 constexpr std::array<Rgb, 2> PAPER_COLOURS = { { { 0xFF, 0xFF, 0xFF }, { 0x00, 0x00, 0x00 } } };
 
@@ -71,8 +65,9 @@ void clear_paper(PaperPage& page)
 
 void put_dot(PaperPage& page, int x_subpixels, int y_subpixels)
 {
-    const int centre_x = floor_divide(x_subpixels, SUBPIXELS_PER_PIXEL);
-    const int centre_y = floor_divide(y_subpixels, SUBPIXELS_PER_PIXEL);
+    // Rounded down, for places left of or above the sheet.
+    const int centre_x = static_cast<int>(floor_div(x_subpixels, SUBPIXELS_PER_PIXEL));
+    const int centre_y = static_cast<int>(floor_div(y_subpixels, SUBPIXELS_PER_PIXEL));
     const DotMask& mask
         = DOT_MASKS[static_cast<std::size_t>(y_subpixels - centre_y * SUBPIXELS_PER_PIXEL)]
                    [static_cast<std::size_t>(x_subpixels - centre_x * SUBPIXELS_PER_PIXEL)];
