@@ -103,8 +103,10 @@ SinCos sin_cos(double angle_rad)
     return { std::sin(angle_rad), std::cos(angle_rad) };
 }
 
-// The sine and cosine of the sum of two angles, from theirs.
-inline SinCos sin_cos_of_sum(SinCos a, SinCos b)
+// The sine and cosine of the sum of two angles, from theirs. These few products are always
+// inlined: called apart, a pair went through the stack as two scalar stores read back by one
+// vector load, which the processor cannot forward, and the stall cost more than the products.
+[[gnu::always_inline]] inline SinCos sin_cos_of_sum(SinCos a, SinCos b)
 {
     return { a.sin * b.cos + a.cos * b.sin, a.cos * b.cos - a.sin * b.sin };
 }
@@ -115,7 +117,7 @@ constexpr double SMALL_SHIFT_RAD = 1e-3;
 // The sine and cosine of an angle shifted by shift_rad from one whose sine and cosine are
 // given, by the addition theorems; the shift's own sine and cosine from their series when it is
 // small.
-inline SinCos sin_cos_shifted(SinCos base, double shift_rad)
+[[gnu::always_inline]] inline SinCos sin_cos_shifted(SinCos base, double shift_rad)
 {
     const double h = shift_rad;
     SinCos of_h {};
@@ -135,7 +137,7 @@ inline SinCos sin_cos_shifted(SinCos base, double shift_rad)
 constexpr double LONG_SERIES_SHIFT_RAD = 0.25;
 
 // As sin_cos_shifted, for shifts that may reach a tenth of a radian or so.
-inline SinCos sin_cos_shifted_further(SinCos base, double shift_rad)
+[[gnu::always_inline]] inline SinCos sin_cos_shifted_further(SinCos base, double shift_rad)
 {
     const double h = shift_rad;
     if (std::fabs(h) >= LONG_SERIES_SHIFT_RAD)
