@@ -108,30 +108,33 @@ struct SinCos {
     return { a.sin * b.cos + a.cos * b.sin, a.cos * b.cos - a.sin * b.sin };
 }
 
-// Below this angle the series of sin_cos_of_small are exact to some 3e-17: the first terms left
-// out are h^13 / 13! and h^14 / 14!.
-constexpr double LONG_SERIES_SHIFT_RAD = 0.25;
+// The coefficients of the series of the sine (after h) and of the cosine (after 1) in h^2.
+constexpr std::array<double, 5> SINE_SERIES { -1.0 / 6.0, 1.0 / 120.0, -1.0 / 5040.0,
+    1.0 / 362880.0, -1.0 / 39916800.0 };
+constexpr std::array<double, 6> COSINE_SERIES { -0.5, 1.0 / 24.0, -1.0 / 720.0, 1.0 / 40320.0,
+    -1.0 / 3628800.0, 1.0 / 479001600.0 };
 
-// The sine and cosine of an angle below LONG_SERIES_SHIFT_RAD, from their series.
-[[gnu::always_inline]] inline SinCos sin_cos_of_small(double h)
+// The sine and cosine of a small angle h from the first SINE_TERMS terms of the sine's series
+// after h and one more of the cosine's after 1.
+template <std::size_t SINE_TERMS> [[gnu::always_inline]] inline SinCos sin_cos_of_small(double h)
 {
+    static_assert(SINE_TERMS >= 1 && SINE_TERMS <= SINE_SERIES.size());
     const double h2 = h * h;
-    constexpr double S3 = -1.0 / 6.0;
-    constexpr double S5 = 1.0 / 120.0;
-    constexpr double S7 = -1.0 / 5040.0;
-    constexpr double S9 = 1.0 / 362880.0;
-    constexpr double S11 = -1.0 / 39916800.0;
-    constexpr double C2 = -0.5;
-    constexpr double C4 = 1.0 / 24.0;
-    constexpr double C6 = -1.0 / 720.0;
-    constexpr double C8 = 1.0 / 40320.0;
-    constexpr double C10 = -1.0 / 3628800.0;
-    constexpr double C12 = 1.0 / 479001600.0;
-    const double sin_h = h + h * h2 * (S3 + h2 * (S5 + h2 * (S7 + h2 * (S9 + h2 * S11))));
-    const double cos_h
-        = 1.0 + h2 * (C2 + h2 * (C4 + h2 * (C6 + h2 * (C8 + h2 * (C10 + h2 * C12)))));
-    return { sin_h, cos_h };
+    double sine = SINE_SERIES[SINE_TERMS - 1];
+    for (std::size_t k = SINE_TERMS - 1; k > 0; --k)
+        sine = SINE_SERIES[k - 1] + h2 * sine;
+    double cosine = COSINE_SERIES[SINE_TERMS];
+    for (std::size_t k = SINE_TERMS; k > 0; --k)
+        cosine = COSINE_SERIES[k - 1] + h2 * cosine;
+    return { h + h * h2 * sine, 1.0 + h2 * cosine };
 }
+
+// Below this angle all the terms are exact to some 3e-17: the first left out are h^13 / 13!
+// and h^14 / 14!.
+constexpr double LONG_SERIES_SHIFT_RAD = 0.25;
+constexpr std::size_t LONG_SERIES_TERMS = SINE_SERIES.size();
+// Up to half a step of the table below (0.1 radian) one term less of each is as exact.
+constexpr std::size_t HALF_STEP_SERIES_TERMS = LONG_SERIES_TERMS - 1;
 
 // The sine and cosine of an angle of at most a quarter turn from their series, in long double
 // so that the sum rounds to the nearest double; for the table below, made when compiling.
@@ -192,7 +195,7 @@ constexpr double ROUNDER = 0x1.8p52;
     const double rest = (angle_rad - steps * STEP_RAD_HIGH) - steps * STEP_RAD_LOW;
     const auto index
         = static_cast<std::size_t>(static_cast<std::int64_t>(steps) & (TURN_STEPS - 1));
-    return sin_cos_of_sum(STEP_SIN_COS[index], sin_cos_of_small(rest));
+    return sin_cos_of_sum(STEP_SIN_COS[index], sin_cos_of_small<HALF_STEP_SERIES_TERMS>(rest));
 }
 
 // Below this shift the series below are exact to some 1e-17.
@@ -220,8 +223,8 @@ constexpr double SMALL_SHIFT_RAD = 1e-3;
 [[gnu::always_inline]] inline SinCos sin_cos_shifted_further(SinCos base, double shift_rad)
 {
     const double h = shift_rad;
-    return sin_cos_of_sum(
-        base, std::fabs(h) < LONG_SERIES_SHIFT_RAD ? sin_cos_of_small(h) : sin_cos(h));
+    return sin_cos_of_sum(base,
+        std::fabs(h) < LONG_SERIES_SHIFT_RAD ? sin_cos_of_small<LONG_SERIES_TERMS>(h) : sin_cos(h));
 }
 
 bool same_bits(double a, double b)
