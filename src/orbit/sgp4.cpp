@@ -3,9 +3,11 @@
 #include "orbit/element_file.h"
 #include "platform/base/units.h"
 
+#include <array>
 #include <bit>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 // Lengths are in Earth radii and times in minutes inside the theory; the state is turned into km
@@ -99,15 +101,102 @@ struct SinCos {
     double cos;
 };
 
-SinCos sin_cos(double angle_rad)
-{
-    return { std::sin(angle_rad), std::cos(angle_rad) };
-}
-
-// The sine and cosine of the sum of two angles, from theirs.
-inline SinCos sin_cos_of_sum(SinCos a, SinCos b)
+// The sine and cosine of the sum of two angles, from theirs. These few products are always
+// inlined: called apart, a pair went through the stack as two scalar stores read back by one
+// vector load, which the processor cannot forward, and the stall cost more than the products.
+[[gnu::always_inline]] inline SinCos sin_cos_of_sum(SinCos a, SinCos b)
 {
     return { a.sin * b.cos + a.cos * b.sin, a.cos * b.cos - a.sin * b.sin };
+}
+
+// The coefficients of the series of the sine (after h) and of the cosine (after 1) in h^2.
+constexpr std::array<double, 5> SINE_SERIES { -1.0 / 6.0, 1.0 / 120.0, -1.0 / 5040.0,
+    1.0 / 362880.0, -1.0 / 39916800.0 };
+constexpr std::array<double, 6> COSINE_SERIES { -0.5, 1.0 / 24.0, -1.0 / 720.0, 1.0 / 40320.0,
+    -1.0 / 3628800.0, 1.0 / 479001600.0 };
+
+// The sine and cosine of a small angle h from the first SINE_TERMS terms of the sine's series
+// after h and one more of the cosine's after 1.
+template <std::size_t SINE_TERMS> [[gnu::always_inline]] inline SinCos sin_cos_of_small(double h)
+{
+    static_assert(SINE_TERMS >= 1 && SINE_TERMS <= SINE_SERIES.size());
+    const double h2 = h * h;
+    double sine = SINE_SERIES[SINE_TERMS - 1];
+    for (std::size_t k = SINE_TERMS - 1; k > 0; --k)
+        sine = SINE_SERIES[k - 1] + h2 * sine;
+    double cosine = COSINE_SERIES[SINE_TERMS];
+    for (std::size_t k = SINE_TERMS; k > 0; --k)
+        cosine = COSINE_SERIES[k - 1] + h2 * cosine;
+    return { h + h * h2 * sine, 1.0 + h2 * cosine };
+}
+
+// Below this angle all the terms are exact to some 3e-17: the first left out are h^13 / 13!
+// and h^14 / 14!.
+constexpr double LONG_SERIES_SHIFT_RAD = 0.25;
+constexpr std::size_t LONG_SERIES_TERMS = SINE_SERIES.size();
+// Up to half a step of the table below (0.1 radian) one term less of each is as exact.
+constexpr std::size_t HALF_STEP_SERIES_TERMS = LONG_SERIES_TERMS - 1;
+
+// The sine and cosine of an angle of at most a quarter turn from their series, in long double
+// so that the sum rounds to the nearest double; for the table below, made when compiling.
+constexpr SinCos series_sin_cos_long(long double angle)
+{
+    constexpr int TERMS = 30;
+    long double term = angle;
+    long double sine = 0.0L;
+    long double cosine = 0.0L;
+    long double cos_term = 1.0L;
+    for (int k = 1; k <= TERMS; ++k) {
+        sine += term;
+        cosine += cos_term;
+        term = -term * angle * angle / static_cast<long double>((2 * k) * (2 * k + 1));
+        cos_term = -cos_term * angle * angle / static_cast<long double>((2 * k - 1) * (2 * k));
+    }
+    return { static_cast<double>(sine), static_cast<double>(cosine) };
+}
+
+// The sines and cosines of whole steps of a turn: those of the first quarter from the series,
+// the other quarters' from those by symmetry.
+constexpr int TURN_STEPS = 32;
+constexpr int QUARTER_STEPS = TURN_STEPS / 4;
+constexpr long double STEP_RAD_LONG = 2.0L * std::numbers::pi_v<long double> / TURN_STEPS;
+constexpr std::array<SinCos, TURN_STEPS> STEP_SIN_COS = [] {
+    std::array<SinCos, TURN_STEPS> table {};
+    for (int j = 0; j < TURN_STEPS; ++j) {
+        const SinCos in_quarter
+            = series_sin_cos_long(static_cast<long double>(j % QUARTER_STEPS) * STEP_RAD_LONG);
+        const double s = in_quarter.sin;
+        const double c = in_quarter.cos;
+        const std::array<SinCos, 4> by_quarter { { { s, c }, { c, -s }, { -s, -c }, { -c, s } } };
+        table[static_cast<std::size_t>(j)]
+            = by_quarter[static_cast<std::size_t>(j / QUARTER_STEPS)];
+    }
+    return table;
+}();
+// The step in two parts: the first keeps 26 bits, so that its product with a whole number of
+// steps below 2^26 is exact, and the second is the rest.
+constexpr double STEP_RAD_HIGH = std::bit_cast<double>(
+    std::bit_cast<std::uint64_t>(static_cast<double>(STEP_RAD_LONG)) & ~((1ULL << 27) - 1));
+constexpr double STEP_RAD_LOW = static_cast<double>(STEP_RAD_LONG - STEP_RAD_HIGH);
+constexpr double STEPS_PER_RAD = static_cast<double>(1.0L / STEP_RAD_LONG);
+// Beyond this the whole steps need not fit in 26 bits; libm's functions take over there (and
+// for values that are no number).
+constexpr double TABLE_LIMIT_RAD = 1.0e7;
+// Added and taken off again, it rounds a value below 2^51 to a whole number.
+constexpr double ROUNDER = 0x1.8p52;
+
+// The sine and cosine of an angle: the nearest whole step's from the table, turned by the
+// remainder (at most half a step, a tenth of a radian) with its series. Within a unit or two of
+// the last place of the true values, like libm's, at a fraction of the cost of its two calls.
+[[gnu::always_inline]] inline SinCos sin_cos(double angle_rad)
+{
+    if (!(std::fabs(angle_rad) < TABLE_LIMIT_RAD))
+        return { std::sin(angle_rad), std::cos(angle_rad) };
+    const double steps = (angle_rad * STEPS_PER_RAD + ROUNDER) - ROUNDER;
+    const double rest = (angle_rad - steps * STEP_RAD_HIGH) - steps * STEP_RAD_LOW;
+    const auto index
+        = static_cast<std::size_t>(static_cast<std::int64_t>(steps) & (TURN_STEPS - 1));
+    return sin_cos_of_sum(STEP_SIN_COS[index], sin_cos_of_small<HALF_STEP_SERIES_TERMS>(rest));
 }
 
 // Below this shift the series below are exact to some 1e-17.
@@ -116,7 +205,7 @@ constexpr double SMALL_SHIFT_RAD = 1e-3;
 // The sine and cosine of an angle shifted by shift_rad from one whose sine and cosine are
 // given, by the addition theorems; the shift's own sine and cosine from their series when it is
 // small.
-inline SinCos sin_cos_shifted(SinCos base, double shift_rad)
+[[gnu::always_inline]] inline SinCos sin_cos_shifted(SinCos base, double shift_rad)
 {
     const double h = shift_rad;
     SinCos of_h {};
@@ -131,32 +220,12 @@ inline SinCos sin_cos_shifted(SinCos base, double shift_rad)
     return sin_cos_of_sum(base, of_h);
 }
 
-// Below this shift the longer series below are exact to some 3e-17: the first terms left out
-// are h^13 / 13! and h^14 / 14!.
-constexpr double LONG_SERIES_SHIFT_RAD = 0.25;
-
 // As sin_cos_shifted, for shifts that may reach a tenth of a radian or so.
-inline SinCos sin_cos_shifted_further(SinCos base, double shift_rad)
+[[gnu::always_inline]] inline SinCos sin_cos_shifted_further(SinCos base, double shift_rad)
 {
     const double h = shift_rad;
-    if (std::fabs(h) >= LONG_SERIES_SHIFT_RAD)
-        return sin_cos_of_sum(base, sin_cos(h));
-    const double h2 = h * h;
-    constexpr double S3 = -1.0 / 6.0;
-    constexpr double S5 = 1.0 / 120.0;
-    constexpr double S7 = -1.0 / 5040.0;
-    constexpr double S9 = 1.0 / 362880.0;
-    constexpr double S11 = -1.0 / 39916800.0;
-    constexpr double C2 = -0.5;
-    constexpr double C4 = 1.0 / 24.0;
-    constexpr double C6 = -1.0 / 720.0;
-    constexpr double C8 = 1.0 / 40320.0;
-    constexpr double C10 = -1.0 / 3628800.0;
-    constexpr double C12 = 1.0 / 479001600.0;
-    const double sin_h = h + h * h2 * (S3 + h2 * (S5 + h2 * (S7 + h2 * (S9 + h2 * S11))));
-    const double cos_h
-        = 1.0 + h2 * (C2 + h2 * (C4 + h2 * (C6 + h2 * (C8 + h2 * (C10 + h2 * C12)))));
-    return sin_cos_of_sum(base, { sin_h, cos_h });
+    return sin_cos_of_sum(base,
+        std::fabs(h) < LONG_SERIES_SHIFT_RAD ? sin_cos_of_small<LONG_SERIES_TERMS>(h) : sin_cos(h));
 }
 
 bool same_bits(double a, double b)
