@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr std::int16_t VALUES_COLOR = 14;
+constexpr std::int16_t VALUES_COLOR = YELLOW;
 constexpr std::int16_t TWO_PAGE_MODE = 1;
 constexpr int NO_PENDING_KEY = -1; // no key byte is a negative number
 

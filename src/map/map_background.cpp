@@ -1,6 +1,7 @@
 #include "map/coastline_file.h"
 #include "map/map_window.h"
 #include "platform/files/files.h"
+#include "platform/graphics/colors.h"
 #include "screen/data_panel.h"
 #include "screen/screen_layout.h"
 #include "state/satellite_selection.h"
@@ -10,7 +11,7 @@
 
 namespace {
 
-constexpr int TRACK_TEXT_COLOR = 14;
+constexpr int TRACK_TEXT_COLOR = YELLOW;
 
 bool both_images_exist()
 {

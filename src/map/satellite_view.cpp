@@ -14,17 +14,17 @@
 
 namespace {
 
-constexpr int SELECTED_FILL_COLOR = 11; // light cyan
-constexpr int OTHER_FILL_COLOR = 0; // black
-constexpr int SELECTED_NUMBER_COLOR = 9; // light blue
-constexpr int OTHER_NUMBER_COLOR = 14; // yellow
+constexpr int SELECTED_FILL_COLOR = LIGHTCYAN;
+constexpr int OTHER_FILL_COLOR = BLACK;
+constexpr int SELECTED_NUMBER_COLOR = LIGHTBLUE;
+constexpr int OTHER_NUMBER_COLOR = YELLOW;
 constexpr int FILL_SEED_DX = 2; // the flood fill starts up and right of the centre
 constexpr int FILL_SEED_DY = -2;
 constexpr int TICK_SIZE = 4;
-constexpr int TICK_ERASE_COLOR = 1; // the blue of the frame band
-constexpr int TICK_COLOR = 15;
+constexpr int TICK_ERASE_COLOR = BLUE; // the blue of the frame band
+constexpr int TICK_COLOR = WHITE;
 constexpr int LEFT_TICK_DX = -6;
-constexpr int BUFFER_ALLOCATION_COLOR = 14;
+constexpr int BUFFER_ALLOCATION_COLOR = YELLOW;
 constexpr const char* TICK_TEXT = "+";
 
 // A screen rectangle, corners included.

@@ -1,6 +1,8 @@
 #pragma once
 // Ground tracks, satellite markers and position ticks.
 
+#include "platform/graphics/colors.h"
+
 #include <cstdint>
 
 // A jump of this many pixels or more along either axis between two track points draws no line
@@ -8,8 +10,8 @@
 inline constexpr int TRACK_NO_LINE_JUMP_PX = 180;
 inline constexpr int MARKER_RADIUS_PX = 8;
 // A marker's rim follows the direction of motion; its number is drawn in small font size 5.
-inline constexpr int NORTHBOUND_RIM_COLOR = 14; // yellow
-inline constexpr int SOUTHBOUND_RIM_COLOR = 12; // light red
+inline constexpr int NORTHBOUND_RIM_COLOR = YELLOW;
+inline constexpr int SOUTHBOUND_RIM_COLOR = LIGHTRED;
 inline constexpr int MARKER_NUMBER_SIZE = 5;
 // The saved block around a marker reaches this far from its centre: 17x17 pixels in all.
 inline constexpr int MARKER_HALF_BOX_PX = 8;

@@ -15,8 +15,8 @@ namespace {
 constexpr int BEEPS_PER_ALARM = 3;
 constexpr unsigned BEEP_PAUSE_MS = 500;
 constexpr const char* BEL = "\a";
-constexpr int PANEL_SHOW_COLOR = 14;
-constexpr int PANEL_ERASE_COLOR = 0;
+constexpr int PANEL_SHOW_COLOR = YELLOW;
+constexpr int PANEL_ERASE_COLOR = BLACK;
 
 } // namespace
 

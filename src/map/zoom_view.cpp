@@ -3,6 +3,7 @@
 #include "map/coastline_file.h"
 #include "map/map_window.h"
 #include "map/satellite_view.h"
+#include "platform/graphics/colors.h"
 #include "platform/keyboard/keyboard.h"
 #include "print/screen_dump.h"
 #include "screen/data_panel.h"
@@ -16,9 +17,9 @@
 
 namespace {
 
-constexpr std::int16_t SHOW_COLOR = 14;
-constexpr std::int16_t ERASE_COLOR = 0;
-constexpr int RECENTRED_TEXT_COLOR = 4;
+constexpr std::int16_t SHOW_COLOR = YELLOW;
+constexpr std::int16_t ERASE_COLOR = BLACK;
+constexpr int RECENTRED_TEXT_COLOR = RED;
 constexpr unsigned MARKER_SHOWN_MS = 250;
 constexpr unsigned VALUES_SHOWN_MS = 1000;
 

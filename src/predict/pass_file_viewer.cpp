@@ -21,13 +21,13 @@
 
 namespace {
 
-constexpr int OUTER_FRAME_COLOR = 9;
-constexpr int INNER_FRAME_COLOR = 3;
+constexpr int OUTER_FRAME_COLOR = LIGHTBLUE;
+constexpr int INNER_FRAME_COLOR = CYAN;
 constexpr int OUTER_FRAME_LEFT = 1, OUTER_FRAME_TOP = 1, OUTER_FRAME_RIGHT = 639,
               OUTER_FRAME_BOTTOM = 85;
 constexpr int INNER_FRAME_LEFT = 3, INNER_FRAME_TOP = 4, INNER_FRAME_RIGHT = 637,
               INNER_FRAME_BOTTOM = 83;
-constexpr int LEAVING_TEXT_COLOR = 0;
+constexpr int LEAVING_TEXT_COLOR = BLACK;
 constexpr int PAGE_LINES = 3;
 // The second bytes of the keys the viewer knows.
 constexpr int KEY_UP = platform::SCAN_UP;

@@ -26,16 +26,16 @@
 
 namespace {
 
-constexpr std::int16_t SHOW_COLOR = 14;
-constexpr std::int16_t ERASE_COLOR = 0;
-constexpr std::int16_t RUN_KEY_COLOR = 12;
-constexpr std::int16_t RUN_LABEL_COLOR = 11;
-constexpr std::int16_t RUN_HIGHLIGHT_COLOR = 10;
+constexpr std::int16_t SHOW_COLOR = YELLOW;
+constexpr std::int16_t ERASE_COLOR = BLACK;
+constexpr std::int16_t RUN_KEY_COLOR = LIGHTRED;
+constexpr std::int16_t RUN_LABEL_COLOR = LIGHTCYAN;
+constexpr std::int16_t RUN_HIGHLIGHT_COLOR = LIGHTGREEN;
 
 // The step time flashed while a pass goes on, on the panel's station row.
 constexpr const char* FLASH_LABEL = "LOS:";
-constexpr int FLASH_LABEL_COLOR = 10;
-constexpr int FLASH_TIME_COLOR = 11;
+constexpr int FLASH_LABEL_COLOR = LIGHTGREEN;
+constexpr int FLASH_TIME_COLOR = LIGHTCYAN;
 constexpr int FLASH_LABEL_DX = -35; // from the middle of the screen
 constexpr int FLASH_TEXT_SIZE = 5;
 constexpr unsigned FLASH_SHOWN_MS = 100;

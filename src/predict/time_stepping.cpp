@@ -19,12 +19,12 @@
 
 namespace {
 
-constexpr std::int16_t SHOW_COLOR = 14;
-constexpr std::int16_t ERASE_COLOR = 0;
-constexpr std::int16_t INDICATOR_COLOR = 10; // light green
+constexpr std::int16_t SHOW_COLOR = YELLOW;
+constexpr std::int16_t ERASE_COLOR = BLACK;
+constexpr std::int16_t INDICATOR_COLOR = LIGHTGREEN;
 constexpr int INDICATOR_TEXT_SIZE = 5;
-constexpr int STEPPING_FILL_COLOR = 0; // black, whichever satellite is selected
-constexpr int STEPPING_NUMBER_COLOR = 14; // yellow
+constexpr int STEPPING_FILL_COLOR = BLACK; // black, whichever satellite is selected
+constexpr int STEPPING_NUMBER_COLOR = YELLOW;
 constexpr int SECONDS_PER_MINUTE = 60;
 constexpr int STEP_LIMIT_S = STEP_LIMIT_MIN * SECONDS_PER_MINUTE;
 // Each satellite's values stay this long in the panel while show positions cycles through them.
@@ -251,9 +251,9 @@ void step_satellite()
         draw_clock(ERASE_COLOR);
         remove_every_marker();
     }
-    s.colors.key_color = 0;
-    s.colors.label_color = 0;
-    s.colors.highlight_color = 0;
+    s.colors.key_color = BLACK;
+    s.colors.label_color = BLACK;
+    s.colors.highlight_color = BLACK;
 }
 
 void show_step_indicator(std::int16_t color)

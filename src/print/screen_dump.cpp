@@ -25,8 +25,8 @@ constexpr std::array<std::uint8_t, 5> STRIP_COMMAND_640X350 { ESC, '*', 0, 174,
     1 }; // 430 at 60 dpi
 constexpr std::int16_t MODE_640X480 = 2;
 
-constexpr int PAPER_COLOR_BLACK = 0;
-constexpr int PAPER_COLOR_BLUE = 1;
+constexpr int PAPER_COLOR_BLACK = BLACK;
+constexpr int PAPER_COLOR_BLUE = BLUE;
 
 bool prints_as_dot(int color)
 {

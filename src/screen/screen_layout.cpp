@@ -185,11 +185,11 @@ void init_graphics(GraphicsMode mode)
 void draw_title()
 {
     const int centre = 40 + state().map.width / 2;
-    setcolor(10);
+    setcolor(LIGHTGREEN);
     settextstyle(GOTHIC_FONT, HORIZ_DIR, 4);
     settextjustify(CENTER_TEXT, CENTER_TEXT);
     outtextxy(centre - 25, 35, TITLE);
-    setcolor(11);
+    setcolor(LIGHTCYAN);
     settextstyle(SMALL_FONT, HORIZ_DIR, 6);
     settextjustify(LEFT_TEXT, BOTTOM_TEXT);
     outtextxy(centre + 115, 50, SUBTITLE);
@@ -199,12 +199,12 @@ void draw_title()
 void draw_menu_bar(MenuMode legend)
 {
     ScreenSetup& screen = state().screen;
-    setcolor(9);
+    setcolor(LIGHTBLUE);
     line(1, 1, screen.max_x, 1);
     line(1, 1, 1, 20);
     line(1, 20, screen.max_x, 20);
     line(screen.max_x, 1, screen.max_x, 20);
-    setfillstyle(SOLID_FILL, 0);
+    setfillstyle(SOLID_FILL, BLACK);
     fillpoly(5, screen.menu_bar_shape.data());
     settextstyle(SMALL_FONT, HORIZ_DIR, 5);
     settextjustify(LEFT_TEXT, TOP_TEXT);
@@ -214,7 +214,7 @@ void draw_menu_bar(MenuMode legend)
         draw_layer(layers->first, layers->first_is_keys);
         draw_layer(layers->second, !layers->first_is_keys);
     }
-    setcolor(15);
+    setcolor(WHITE);
 }
 
 void draw_legend(MenuMode legend)
@@ -232,14 +232,14 @@ void draw_map_frame()
     const int y0 = s.map.origin_y;
     const int x1 = x0 + s.map.width;
     const int y1 = y0 + s.map.height;
-    setcolor(9);
+    setcolor(LIGHTBLUE);
     rectangle(x0, y0, x1, y1);
     rectangle(x0 - 8, y0 - 8, x1 + 8, y1 + 8);
-    s.colors.frame_fill_color = 1;
+    s.colors.frame_fill_color = BLUE;
     setfillstyle(SOLID_FILL, s.colors.frame_fill_color);
-    floodfill(x0 - 5, y0 - 5, 9);
+    floodfill(x0 - 5, y0 - 5, LIGHTBLUE);
     settextstyle(SMALL_FONT, HORIZ_DIR, 4);
-    setcolor(14);
+    setcolor(YELLOW);
     draw_satellite_list();
 }
 
@@ -253,7 +253,7 @@ void draw_initial_screen()
 void draw_help_screen()
 {
     const ScreenSetup& screen = state().screen;
-    setcolor(10);
+    setcolor(LIGHTGREEN);
     settextstyle(GOTHIC_FONT, HORIZ_DIR, 4);
     settextjustify(CENTER_TEXT, CENTER_TEXT);
     outtextxy(200, 20, TITLE);
@@ -261,10 +261,10 @@ void draw_help_screen()
     settextstyle(SMALL_FONT, HORIZ_DIR, 6);
     settextjustify(LEFT_TEXT, BOTTOM_TEXT);
     outtextxy(340, 40, std::string(PROGRAM_VERSION).c_str());
-    setcolor(11);
+    setcolor(LIGHTCYAN);
     outtextxy(365, 40, SUBTITLE);
 
-    setcolor(9);
+    setcolor(LIGHTBLUE);
     line(1, 1, screen.max_x, 1);
     line(1, 1, 1, screen.max_y);
     line(1, screen.max_y, screen.max_x, screen.max_y);
@@ -273,14 +273,14 @@ void draw_help_screen()
     settextstyle(SMALL_FONT, HORIZ_DIR, 5);
     for (const HelpRow& row : HELP_ROWS) {
         if (row.key != nullptr) {
-            setcolor(12);
+            setcolor(LIGHTRED);
             outtextxy(35, row.y, row.key);
         }
-        setcolor(11);
+        setcolor(LIGHTCYAN);
         outtextxy(70, row.y, row.text);
     }
 
-    setcolor(14);
+    setcolor(YELLOW);
     int y = CREDITS_TOP_Y;
     for (const CreditLine& credit : CREDITS) {
         outtextxy(credit.x, y, credit.text);

@@ -7,6 +7,7 @@
 #include "orbit/element_set.h"
 #include "orbit/ground_station.h"
 #include "orbit/propagation.h"
+#include "platform/graphics/colors.h"
 
 #include <array>
 #include <cstdint>
@@ -93,15 +94,15 @@ struct ScreenSetup {
 };
 
 // The legend colours the menu bar is drawn in, unless a command changed them for its run.
-inline constexpr std::int16_t LEGEND_KEY_COLOR = 12; // light red
-inline constexpr std::int16_t LEGEND_LABEL_COLOR = 11; // light cyan
+inline constexpr std::int16_t LEGEND_KEY_COLOR = LIGHTRED;
+inline constexpr std::int16_t LEGEND_LABEL_COLOR = LIGHTCYAN;
 
 struct ColorScheme {
     std::int16_t key_color = LEGEND_KEY_COLOR;
     std::int16_t label_color = LEGEND_LABEL_COLOR;
-    std::int16_t erase_color = 0;
-    std::int16_t highlight_color = 10;
-    std::int16_t frame_fill_color = 1;
+    std::int16_t erase_color = BLACK;
+    std::int16_t highlight_color = LIGHTGREEN;
+    std::int16_t frame_fill_color = BLUE;
     //                                  category 0  1  2   3  4   5  6  7
     std::array<std::int16_t, 8> coast_color { 0, 0, 0, 0, 0, 0, 0, 0 };
 };

@@ -15,8 +15,8 @@
 
 namespace {
 
-constexpr std::int16_t PANEL_SHOW_COLOR = 14;
-constexpr std::int16_t PANEL_ERASE_COLOR = 0;
+constexpr std::int16_t PANEL_SHOW_COLOR = YELLOW;
+constexpr std::int16_t PANEL_ERASE_COLOR = BLACK;
 
 } // namespace
 

@@ -1,5 +1,7 @@
 #include "e2e/sample_run.h"
 
+#include "platform/graphics/colors.h"
+
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -13,7 +15,7 @@ constexpr int LIST_LEFT = 544;
 constexpr int LIST_RIGHT = 632;
 constexpr int LIST_TOP = 70;
 constexpr int LIST_ROW_HEIGHT = 15;
-constexpr int SELECTED_COLOR = 12;
+constexpr int SELECTED_COLOR = LIGHTRED;
 
 std::string read_file(const std::filesystem::path& path)
 {

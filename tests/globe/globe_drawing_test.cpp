@@ -5,6 +5,7 @@
 #include "globe_fixture.h"
 #include "map/coastline_file.h"
 #include "map/coastline_test_file.h"
+#include "platform/graphics/colors.h"
 #include "state/shared_state.h"
 
 #include <array>
@@ -16,7 +17,6 @@
 
 namespace {
 
-constexpr int BLACK = 0, BLUE = 1, CYAN = 3, RED = 4, MAGENTA = 5, DARK_GREY = 8;
 constexpr int LIGHT_BLUE = 9, LIGHT_GREEN = 10, YELLOW = 14, WHITE = 15;
 
 // Minutes of arc.
@@ -366,7 +366,7 @@ TEST(GlobePreview, OnlyTheFirst500PointsOfALongerRunAreDrawnAndTheCountStaysCut)
     const GlobePoint east = project_degrees_for_test(0.0F, 30.0F);
     const GlobePoint far = project_degrees_for_test(30.0F, 150.0F);
     EXPECT_EQ(colour_between(west, east), LIGHT_GREEN) << "a visible end: green";
-    EXPECT_EQ(colour_between(east, far), DARK_GREY) << "a hidden end: dark grey";
+    EXPECT_EQ(colour_between(east, far), DARKGRAY) << "a hidden end: dark grey";
     EXPECT_EQ(colour_at(project_degrees_for_test(-40.0F, 0.0F)), BLACK) << "point 501 and on";
     EXPECT_EQ(colour_between(far, project_degrees_for_test(-40.0F, 0.0F)), BLACK);
 

@@ -17,7 +17,6 @@ namespace {
 
 constexpr int BACKGROUND = 3; // cyan: black drawing shows on it
 constexpr int IN_FORCE = 12; // the drawing colour when a call begins
-constexpr int WHITE = 15, GREEN = 2, RED = 4, BLACK = 0;
 
 using Record = CoastlineRecord;
 

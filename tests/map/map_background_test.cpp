@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr int WHITE = 15;
-
 // A small coastline file: a white polyline across the world, through 15-25 N 0-30 E, and a
 // green one.
 constexpr std::array<CoastlineRecord, 9> COASTLINE = { {
@@ -111,8 +109,8 @@ TEST_F(MapBackgroundTest, TheFrameImageHoldsTheEmptyFramedWindow)
     use_map_image(SHOW_FRAME);
     EXPECT_EQ(white_pixels_in_window(), 0);
     const MapWindow& map = state().map;
-    EXPECT_EQ(getpixel(map.origin_x, map.origin_y), 9) << "the frame's inner rectangle";
-    EXPECT_EQ(getpixel(map.origin_x - 4, map.origin_y - 4), 1) << "the blue band";
+    EXPECT_EQ(getpixel(map.origin_x, map.origin_y), LIGHTBLUE) << "the frame's inner rectangle";
+    EXPECT_EQ(getpixel(map.origin_x - 4, map.origin_y - 4), BLUE) << "the blue band";
 }
 
 TEST_F(MapBackgroundTest, EitherImageMissingMakesTheNextStartDrawAgain)
@@ -159,7 +157,7 @@ TEST_F(MapBackgroundTest, ResetWorldViewShowsTheWorldImageAndRestartsEveryTrack)
     for (int i = 1; i <= 3; ++i)
         EXPECT_EQ(state().satellites.view[static_cast<std::size_t>(i)].track_started, 0) << i;
     EXPECT_EQ(state().satellites.view[4].track_started, 1) << "only satellites 1 to count";
-    EXPECT_EQ(getcolor(), 14) << "text colour left for the tracks' texts";
+    EXPECT_EQ(getcolor(), YELLOW) << "text colour left for the tracks' texts";
 }
 
 TEST_F(MapBackgroundTest, RecentreZoomViewCentresOnTheLatestPointAndRedraws)

@@ -11,8 +11,8 @@
 
 namespace {
 
-constexpr int DOT_COLOR = 7;
-constexpr int LABEL_COLOR = 14;
+constexpr int DOT_COLOR = LIGHTGRAY;
+constexpr int LABEL_COLOR = YELLOW;
 
 int count_pixels(int color)
 {

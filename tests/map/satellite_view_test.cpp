@@ -15,7 +15,7 @@ namespace {
 
 constexpr int MAP_ORIGIN_X_PX = 40;
 constexpr int MAP_ORIGIN_Y_PX = 70;
-constexpr int BACKGROUND_COLOR = 2; // green: no marker, tick or test track colour
+constexpr int BACKGROUND_COLOR = GREEN; // no marker, tick or test track colour
 
 SatelliteView& view(int satellite)
 {
@@ -135,7 +135,7 @@ TEST_F(SatelliteViewTest, ANewTrackStartsWithASinglePixel)
     plot_satellite_at(25.0, 35.0, 1);
     const MapPoint first = projected(20.0, 30.0);
     const MapPoint second = projected(25.0, 35.0);
-    EXPECT_EQ(pixel_at_offset((first.x + second.x) / 2, (first.y + second.y) / 2), 0);
+    EXPECT_EQ(pixel_at_offset((first.x + second.x) / 2, (first.y + second.y) / 2), BLACK);
     EXPECT_EQ(pixel_at_offset(second.x, second.y), track_color_for(2));
     EXPECT_EQ(view(2).track_started, 1);
     EXPECT_EQ(view(2).track_px, second.x);
@@ -362,7 +362,7 @@ TEST_F(SatelliteViewTest, MarkerColoursShowSelectionAndDirection)
 std::vector<std::uint8_t> text_in_current_style()
 {
     cleardevice();
-    setcolor(15);
+    setcolor(WHITE);
     outtextxy(300, 200, "Ab");
     return screen_pixels();
 }
@@ -442,9 +442,9 @@ TEST_F(SatelliteViewTest, BuffersGoToEverySatelliteThatHasNone)
 {
     const unsigned block_size = imagesize(0, 0, 16, 16);
     state().satellites.count = 2;
-    setcolor(3);
+    setcolor(CYAN);
     allocate_marker_buffers();
-    EXPECT_EQ(getcolor(), 14);
+    EXPECT_EQ(getcolor(), YELLOW);
     EXPECT_EQ(view(1).background.size(), block_size);
     EXPECT_EQ(view(2).background.size(), block_size);
     EXPECT_TRUE(view(3).background.empty());
@@ -487,8 +487,8 @@ int tick_pixels(int x, int y, int color)
 
 TEST_F(SatelliteViewTest, TicksFollowTheSelectedSatelliteOnTheFrameBand)
 {
-    constexpr int TICK_COLOR = 15;
-    constexpr int BAND_COLOR = 1;
+    constexpr int TICK_COLOR = WHITE;
+    constexpr int BAND_COLOR = BLUE;
     const int band_y = MAP_ORIGIN_Y_PX + state().map.height;
     const int band_x = MAP_ORIGIN_X_PX - 6;
     state().satellites.current = 1;

@@ -177,7 +177,7 @@ std::vector<std::uint8_t> screen_with_alarm_text(const char* text)
     cleardevice();
     settextstyle(SMALL_FONT, HORIZ_DIR, 5);
     settextjustify(LEFT_TEXT, CENTER_TEXT);
-    setcolor(3);
+    setcolor(CYAN);
     outtextxy(box.left + 5, box.bottom + 60, text);
     return screen_pixels();
 }
@@ -212,9 +212,9 @@ TEST_F(ScanTest, ScanKeyArmsTheAlarmAndTheSecondPressPutsEverythingBack)
     EXPECT_EQ(state().satellites.selected, 2) << "the first step comes with the next cycle";
     EXPECT_EQ(state().colors.key_color, 12);
     EXPECT_EQ(state().colors.label_color, 11);
-    EXPECT_EQ(getpixel(box.left, box_top), 14);
-    EXPECT_EQ(getpixel(box.right, box_bottom), 14);
-    EXPECT_GT(pixels_of_color(box.left, box_top, box.right, box_bottom, 3), 0);
+    EXPECT_EQ(getpixel(box.left, box_top), YELLOW);
+    EXPECT_EQ(getpixel(box.right, box_bottom), YELLOW);
+    EXPECT_GT(pixels_of_color(box.left, box_top, box.right, box_bottom, CYAN), 0);
 
     view(1).track_started = 1;
     toggle_scan();
@@ -223,8 +223,8 @@ TEST_F(ScanTest, ScanKeyArmsTheAlarmAndTheSecondPressPutsEverythingBack)
     EXPECT_EQ(state().satellites.selected, 1);
     EXPECT_EQ(state().satellites.current, 1);
     EXPECT_EQ(view(1).track_started, 0);
-    EXPECT_EQ(pixels_of_color(box.left, box_top, box.right, box_bottom, 14), 0);
-    EXPECT_EQ(pixels_of_color(box.left, box_top, box.right, box_bottom, 3), 0);
+    EXPECT_EQ(pixels_of_color(box.left, box_top, box.right, box_bottom, YELLOW), 0);
+    EXPECT_EQ(pixels_of_color(box.left, box_top, box.right, box_bottom, CYAN), 0);
 }
 
 } // namespace

@@ -17,7 +17,6 @@
 namespace {
 
 constexpr int MAP_LEFT = 40, MAP_TOP = 70, MAP_RIGHT = 40 + 464, MAP_BOTTOM = 70 + 329;
-constexpr int YELLOW = 14;
 // The panel's value row at 640x480.
 constexpr int VALUE_ROW_TOP = 70 + 329 + 65, VALUE_ROW_BOTTOM = 70 + 329 + 80;
 constexpr double MINUTES_PER_DAY = 1440.0;
@@ -246,8 +245,8 @@ TEST_F(PassStepTest, AWindowNearTheDateLineReachesPastTheMapsEdge)
     EXPECT_GT(pixels_of_color(518, 170, 521, 170, color), 0) << "the right side, off the map";
     EXPECT_EQ(getpixel(465, 179), color);
     EXPECT_EQ(getpixel(471, 161), color);
-    EXPECT_EQ(getpixel(524, 161), 0);
-    EXPECT_EQ(getpixel(490, 170), 0) << "an outline, not filled";
+    EXPECT_EQ(getpixel(524, 161), BLACK);
+    EXPECT_EQ(getpixel(490, 170), BLACK) << "an outline, not filled";
     EXPECT_EQ(platform::beep_count() - beeps_before, 1);
     const std::vector<std::string> lines = listing_lines(listing());
     ASSERT_EQ(lines.size(), 5U);
@@ -285,10 +284,10 @@ TEST_F(PassStepTest, TheTimeOfEveryStepAfterAPasssFirstIsFlashedForATenthOfASeco
     EXPECT_EQ(elapsed_ms() - started_ms, 100);
     const auto flash = load_png((dir.path() / "flash.png").string());
     ASSERT_TRUE(flash);
-    EXPECT_GT(count_color(*flash, 320 - 35, y, 319, y + 12, 10), 10) << "\"LOS:\"";
-    EXPECT_GT(count_color(*flash, 320, y, 639, y + 12, 11), 50) << "the step's time";
-    EXPECT_EQ(pixels_of_color(0, y, getmaxx(), y + 12, 10), 0) << "erased afterwards";
-    EXPECT_EQ(pixels_of_color(0, y, getmaxx(), y + 12, 11), 0);
+    EXPECT_GT(count_color(*flash, 320 - 35, y, 319, y + 12, LIGHTGREEN), 10) << "\"LOS:\"";
+    EXPECT_GT(count_color(*flash, 320, y, 639, y + 12, LIGHTCYAN), 50) << "the step's time";
+    EXPECT_EQ(pixels_of_color(0, y, getmaxx(), y + 12, LIGHTGREEN), 0) << "erased afterwards";
+    EXPECT_EQ(pixels_of_color(0, y, getmaxx(), y + 12, LIGHTCYAN), 0);
 }
 
 } // namespace

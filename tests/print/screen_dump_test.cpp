@@ -54,7 +54,7 @@ void paper_only()
 
 void asymmetric_marks()
 {
-    setcolor(14);
+    setcolor(YELLOW);
     line(0, 0, 30, 0);
     line(0, 0, 0, 50);
     putpixel(getmaxx(), getmaxy(), 4);
@@ -173,7 +173,7 @@ TEST_F(ScreenDumpTest, TheDumpReadsTheActivePageWhateverTheViewport)
     setactivepage(1);
     cleardevice();
     setviewport(1, 1, getmaxx(), getmaxy(), 1);
-    putpixel(5, 5, 12);
+    putpixel(5, 5, LIGHTRED);
     dump_screen();
     const auto dump = read_printed_dump(printed(), getmaxx() + 1);
     ASSERT_TRUE(dump);

@@ -61,8 +61,8 @@ TEST(MenuBar, UnknownLegendsDrawTheBorderAndAnEmptyBar)
         draw_menu_bar(legend);
         EXPECT_TRUE(matches_ascii_art(0, 1, 1, EMPTY_BAR_CORNER));
         // Inside the border nothing but black.
-        EXPECT_EQ(pixels_of_color(3, 3, 637, 18, 0), 635 * 16);
-        EXPECT_EQ(getcolor(), 15);
+        EXPECT_EQ(pixels_of_color(3, 3, 637, 18, BLACK), 635 * 16);
+        EXPECT_EQ(getcolor(), WHITE);
     }
 }
 
@@ -81,7 +81,8 @@ TEST(MenuBar, ThePreviewLegendNamesTheFileAsItIsWritten)
     // A slash in the name is written as "_" in the file's name, and so in the legend.
     EXPECT_EQ(preview_legend_for("AO/7"), preview_legend_for("AO_7"));
     EXPECT_NE(preview_legend_for("AO/7"), preview_legend_for("AO-7"));
-    EXPECT_GT(pixels_of_color(300, 3, 637, 18, 10), 50) << "the note in the highlight colour";
+    EXPECT_GT(pixels_of_color(300, 3, 637, 18, LIGHTGREEN), 50)
+        << "the note in the highlight colour";
 }
 
 TEST(MenuBar, LegendsUseTheColoursAsTheCallerLeftThem)
@@ -91,10 +92,10 @@ TEST(MenuBar, LegendsUseTheColoursAsTheCallerLeftThem)
     state().colors.label_color = 6;
     dispatch_key('D'); // F10's byte: legend 10, drawn without resetting the colours
     EXPECT_EQ(state().flags.menu_page, 10);
-    EXPECT_GT(pixels_of_color(3, 3, 637, 18, 5), 50);
-    EXPECT_GT(pixels_of_color(3, 3, 637, 18, 6), 50);
-    EXPECT_EQ(pixels_of_color(3, 3, 637, 18, 12), 0);
-    EXPECT_EQ(pixels_of_color(3, 3, 637, 18, 11), 0);
+    EXPECT_GT(pixels_of_color(3, 3, 637, 18, MAGENTA), 50);
+    EXPECT_GT(pixels_of_color(3, 3, 637, 18, BROWN), 50);
+    EXPECT_EQ(pixels_of_color(3, 3, 637, 18, LIGHTRED), 0);
+    EXPECT_EQ(pixels_of_color(3, 3, 637, 18, LIGHTCYAN), 0);
 }
 
 TEST(MenuBar, PreviewLegendNamesTheFileAfterItsLabelsInTheHighlightColour)
@@ -105,8 +106,8 @@ TEST(MenuBar, PreviewLegendNamesTheFileAfterItsLabelsInTheHighlightColour)
     draw_menu_bar(LEGEND_PREVIEW);
     // The label layer ends at 58 characters of 7 pixels from x = 1; the note follows it.
     constexpr int NOTE_START_X = 1 + 58 * 7;
-    EXPECT_EQ(pixels_of_color(3, 3, NOTE_START_X - 1, 18, 10), 0);
-    EXPECT_GT(pixels_of_color(NOTE_START_X, 3, 637, 18, 10), 100);
+    EXPECT_EQ(pixels_of_color(3, 3, NOTE_START_X - 1, 18, LIGHTGREEN), 0);
+    EXPECT_GT(pixels_of_color(NOTE_START_X, 3, 637, 18, LIGHTGREEN), 100);
 }
 
 TEST(ElementReload, KeepsTheSelectionOnALoadedSatelliteAndGivesNewOnesMarkerBuffers)

@@ -61,8 +61,8 @@ TEST(TextFit, EveryTextOfTheScreensStandsInsideTheScreen)
         { "panel labels, the widest values and the clock",
             [] {
                 draw_panel_labels();
-                draw_panel_values(14);
-                draw_clock(14);
+                draw_panel_values(YELLOW);
+                draw_clock(YELLOW);
             } },
         { "the alarm indicator under a full list",
             [] {

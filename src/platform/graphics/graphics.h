@@ -6,6 +6,8 @@
 // viewport-relative; everything drawn outside the viewport (when clipping is on) or outside
 // the screen is clipped, never written out of bounds.
 
+#include "platform/graphics/colors.h"
+
 #include <cstdint>
 
 // Drivers and modes reported by detectgraph and accepted by initgraph.
