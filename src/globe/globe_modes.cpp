@@ -21,7 +21,6 @@
 namespace {
 
 constexpr std::int16_t VALUES_COLOR = YELLOW;
-constexpr std::int16_t TWO_PAGE_MODE = 1;
 constexpr int NO_PENDING_KEY = -1; // no key byte is a negative number
 
 enum class Frame { GO_ON, LEAVE };
@@ -171,7 +170,7 @@ void run_globe_animation()
     globe_view().view_height = GLOBE_ALTITUDE;
     s.display_mode = MODE_GLOBE;
     // The one-page mode has no page 1: the animation draws on its only page.
-    const bool two_pages = s.screen.graphics_mode == TWO_PAGE_MODE;
+    const bool two_pages = s.screen.graphics_mode == VGAMED;
     int page = two_pages ? 1 : 0;
     while (kbhit() == 0) {
         const std::int64_t started_ms = platform::pacing_now_ms();

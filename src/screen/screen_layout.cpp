@@ -3,6 +3,7 @@
 #include "platform/console/console.h"
 #include "platform/graphics/graphics.h"
 #include "platform/machine/machine.h"
+#include "platform/pcx/pcx.h"
 #include "screen/data_panel.h"
 #include "state/pass_file_name.h"
 #include "state/shared_state.h"
@@ -162,9 +163,9 @@ void init_graphics(GraphicsMode mode)
     int driver = DETECT;
     int graphics_mode = 0;
     detectgraph(&driver, &graphics_mode);
-    screen.pcx_display = driver == VGA ? 7 : 5;
-    if (mode == GraphicsMode::TWO_PAGE && graphics_mode > 1)
-        graphics_mode = 1;
+    screen.pcx_display = driver == VGA ? PCX_DISPLAY_VGA_640X480 : PCX_DISPLAY_EGA_640X350;
+    if (mode == GraphicsMode::TWO_PAGE && graphics_mode > VGAMED)
+        graphics_mode = VGAMED;
     initgraph(&driver, &graphics_mode, "");
     if (driver < 0) {
         platform::console_write(NO_GRAPHICS_MESSAGE);
@@ -175,7 +176,7 @@ void init_graphics(GraphicsMode mode)
     screen.max_x = static_cast<std::int16_t>(getmaxx());
     screen.max_y = static_cast<std::int16_t>(getmaxy());
     screen.max_color = static_cast<std::int16_t>(getmaxcolor());
-    screen.dump_line_length = graphics_mode == 2 ? 565 : 435;
+    screen.dump_line_length = graphics_mode == VGAHI ? 565 : 435;
     MapWindow& map = state().map;
     map.height = static_cast<std::int16_t>(screen.max_y - 150);
     map.width = static_cast<std::int16_t>(screen.max_x - 175);

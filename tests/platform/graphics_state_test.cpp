@@ -21,7 +21,7 @@ TEST(GraphicsModeTest, InitgraphGivesTheScreenOfEachMode)
     const std::array<Case, 3> cases { {
         { "VGA high: one page of square pixels", VGA, VGAHI, 639, 479, 1, 10000, 10000 },
         { "VGA medium: two pages of tall pixels", VGA, VGAMED, 639, 349, 2, 7292, 10000 },
-        { "EGA high: the same as VGA medium", EGA, EGAHI, 639, 349, 2, 7292, 10000 },
+        { "EGA high: the same as VGA medium", EGA, VGAMED, 639, 349, 2, 7292, 10000 },
     } };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);

@@ -57,8 +57,8 @@ void asymmetric_marks()
     setcolor(YELLOW);
     line(0, 0, 30, 0);
     line(0, 0, 0, 50);
-    putpixel(getmaxx(), getmaxy(), 4);
-    putpixel(getmaxx() - 7, 3, 2);
+    putpixel(getmaxx(), getmaxy(), RED);
+    putpixel(getmaxx() - 7, 3, GREEN);
     putpixel(7, getmaxy() - 1, 9);
     putpixel(8, getmaxy() - 1, 1);
     rectangle(100, 200, 400, 250);

@@ -1,5 +1,6 @@
 #include "map/satellite_view.h"
 #include "platform/graphics/graphics.h"
+#include "platform/pcx/pcx.h"
 #include "screen/screen_layout.h"
 #include "state/shared_state.h"
 #include "support/ascii_art.h"
@@ -31,18 +32,18 @@ TEST(InitGraphics, FillsTheScreenSetupForBothModes)
         int max_y, graphics_mode, dump_line_length, map_height;
     };
     const std::array<Case, 2> cases { {
-        { "full mode is VGA 640x480", GraphicsMode::FULL, 479, 2, 565, 329 },
-        { "two-page mode is 640x350", GraphicsMode::TWO_PAGE, 349, 1, 435, 199 },
+        { "full mode is VGA 640x480", GraphicsMode::FULL, 479, VGAHI, 565, 329 },
+        { "two-page mode is 640x350", GraphicsMode::TWO_PAGE, 349, VGAMED, 435, 199 },
     } };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
         start_tracking_screen(c.mode);
         const ScreenSetup& screen = state().screen;
         EXPECT_EQ(screen.graphics_driver, VGA);
-        EXPECT_EQ(screen.pcx_display, 7);
+        EXPECT_EQ(screen.pcx_display, PCX_DISPLAY_VGA_640X480);
         EXPECT_EQ(screen.max_x, 639);
         EXPECT_EQ(screen.max_y, c.max_y);
-        EXPECT_EQ(screen.max_color, 15);
+        EXPECT_EQ(screen.max_color, WHITE);
         EXPECT_EQ(screen.graphics_mode, c.graphics_mode);
         EXPECT_EQ(screen.dump_line_length, c.dump_line_length);
         EXPECT_EQ(state().map.width, 464);

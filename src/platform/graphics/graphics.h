@@ -14,7 +14,7 @@
 inline constexpr int DETECT = 0;
 inline constexpr int EGA = 3;
 inline constexpr int VGA = 9;
-inline constexpr int EGAHI = 1; // 640x350, 16 colours, two pages
+// One name for each mode, whichever driver gives it: the EGA driver's mode 1 is VGAMED too.
 inline constexpr int VGAMED = 1; // 640x350, 16 colours, two pages
 inline constexpr int VGAHI = 2; // 640x480, 16 colours, one page
 
