@@ -75,7 +75,7 @@ public:
         init_graphics(GraphicsMode::TWO_PAGE);
         s.coastlines.active_coastline = s.coastlines.world_coastline;
         globe_view().view_height = GLOBE_ALTITUDE;
-        s.display_mode = MODE_GLOBE;
+        s.display_mode = DisplayMode::MODE_GLOBE;
         s.satellites.current = s.satellites.selected;
         read_clock();
         load_current_elements(s.satellites.current);
@@ -168,7 +168,7 @@ void run_globe_animation()
     SharedState& s = state();
     s.coastlines.active_coastline = s.coastlines.world_coastline;
     globe_view().view_height = GLOBE_ALTITUDE;
-    s.display_mode = MODE_GLOBE;
+    s.display_mode = DisplayMode::MODE_GLOBE;
     // The one-page mode has no page 1: the animation draws on its only page.
     const bool two_pages = s.screen.graphics_mode == VGAMED;
     int page = two_pages ? 1 : 0;

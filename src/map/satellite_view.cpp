@@ -109,7 +109,7 @@ void use_track_color()
     SharedState& s = state();
     const int i = s.satellites.current;
     const std::int16_t color
-        = track_color_for(s.display_mode == MODE_PREVIEW ? s.satellites.selected : i);
+        = track_color_for(s.display_mode == DisplayMode::MODE_PREVIEW ? s.satellites.selected : i);
     setcolor(color);
     s.track_color = color;
 }

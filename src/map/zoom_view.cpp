@@ -49,7 +49,7 @@ void compute_selected(std::int16_t draw)
 void enter()
 {
     SharedState& s = state();
-    s.display_mode = MODE_ZOOM;
+    s.display_mode = DisplayMode::MODE_ZOOM;
     draw_clock(ERASE_COLOR);
     restart_every_track();
     s.coastlines.active_coastline = s.coastlines.zoom_coastline;

@@ -17,7 +17,7 @@ void run_orbit_preview()
 {
     SharedState& s = state();
     SatelliteTable& table = s.satellites;
-    s.display_mode = MODE_PREVIEW;
+    s.display_mode = DisplayMode::MODE_PREVIEW;
     erase_position_ticks();
     table.current = table.selected;
     s.preview_track.preview_satellite = table.selected;

@@ -152,7 +152,7 @@ void end_run()
     platform::console_write(platform::BEEP);
     draw_clock(ERASE_COLOR);
     draw_legend(LEGEND_MAIN);
-    s.display_mode = MODE_PREVIEW_DONE;
+    s.display_mode = DisplayMode::MODE_PREVIEW_DONE;
     if (!close_pass_file())
         show_message_and_wait(
             platform::formatted_text(PASS_FILE_WRITE_FAILED, pass_file().pass_file_name.c_str()));
@@ -210,7 +210,7 @@ void run_prediction(PredictMode mode)
     s.colors.label_color = RUN_LABEL_COLOR;
     s.colors.highlight_color = RUN_HIGHLIGHT_COLOR;
     draw_menu_bar(LEGEND_PREVIEW);
-    s.display_mode = MODE_PREVIEW;
+    s.display_mode = DisplayMode::MODE_PREVIEW;
     s.preview_track.step_count = 0;
     // The run starts from the present; the first step computes the GMT breakdown.
     s.time_base.now = platform::time_now();

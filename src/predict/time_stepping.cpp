@@ -92,7 +92,7 @@ void enter()
 {
     SharedState& s = state();
     SteppingRun& run = stepping();
-    s.display_mode = MODE_PREVIEW;
+    s.display_mode = DisplayMode::MODE_PREVIEW;
     erase_position_ticks();
     run.step_seconds = 0;
     run.show_index = 0;
@@ -224,7 +224,7 @@ void step_satellite()
     SharedState& s = state();
     SatelliteTable& table = s.satellites;
     const std::int16_t i = table.current;
-    s.display_mode = MODE_PREVIEW_DONE;
+    s.display_mode = DisplayMode::MODE_PREVIEW_DONE;
     load_current_elements(i);
     if (i == 1) {
         advance_clock(stepping().step_seconds);

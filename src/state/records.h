@@ -67,14 +67,16 @@ struct StationForm {
     std::string form_tz_setting;
 };
 
-enum DisplayMode : std::int16_t {
-    MODE_NONE = 0,
-    MODE_TRACKING = 1,
-    MODE_ZOOM = 2,
-    MODE_GLOBE = 3,
-    MODE_PREVIEW = 4,
-    MODE_PREVIEW_DONE = 5,
-    MODE_EXIT = 89,
+// What is running. No command sets it back when it returns to the tracking screen, so a mode
+// can outlive its command.
+enum class DisplayMode : std::int16_t {
+    MODE_NONE = 0, // nothing yet: the program is starting
+    MODE_TRACKING = 1, // the tracking screen, after help, station set-up or element update
+    MODE_ZOOM = 2, // the zoom view
+    MODE_GLOBE = 3, // the globe view or its animation
+    MODE_PREVIEW = 4, // a prediction run or time stepping began: tracks take the selected colour
+    MODE_PREVIEW_DONE = 5, // a prediction run has ended, or time stepping has made a step
+    MODE_EXIT = 89, // the program ends: the main loop stops at its next test (89 is "Y")
 };
 
 struct RunFlags {

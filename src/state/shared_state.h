@@ -14,7 +14,7 @@ struct SharedState {
     LookAngles look_angles;
     GroundStation station;
     StationForm station_form;
-    DisplayMode display_mode = MODE_NONE;
+    DisplayMode display_mode = DisplayMode::MODE_NONE;
     RunFlags flags;
     ScreenSetup screen;
     ColorScheme colors;

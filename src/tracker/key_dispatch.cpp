@@ -43,7 +43,7 @@ constexpr int KEY_CTRL_F4 = platform::SCAN_CTRL_F1 + 3; // byte 97, "a"
 
 void show_help()
 {
-    state().display_mode = MODE_TRACKING;
+    state().display_mode = DisplayMode::MODE_TRACKING;
     cleardevice();
     draw_help_screen();
     getch();
@@ -126,7 +126,7 @@ void dispatch_key(int key)
         move_selection(Step::NEXT);
         break;
     case KEY_END:
-        state().display_mode = MODE_EXIT;
+        state().display_mode = DisplayMode::MODE_EXIT;
         break;
     case KEY_SHIFT_F2:
         reset_world_view();

@@ -100,7 +100,7 @@ void start_up()
 
 void run_main_loop()
 {
-    while (state().display_mode != MODE_EXIT) {
+    while (state().display_mode != DisplayMode::MODE_EXIT) {
         if (kbhit())
             dispatch_key(getch());
         else

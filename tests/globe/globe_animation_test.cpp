@@ -34,7 +34,7 @@ TEST(GlobeAnimation, AKeyInTheGridPassIsConsumedAndAKeyBetweenFramesEndsIt)
     run_globe_animation();
     EXPECT_NE(kbhit(), 0) << "the key that ended it is left waiting";
     EXPECT_EQ(getch(), 'y') << "the grid pass consumed the x";
-    EXPECT_EQ(state().display_mode, MODE_GLOBE);
+    EXPECT_EQ(state().display_mode, DisplayMode::MODE_GLOBE);
     // The one-page mode keeps drawing on its only page: the disk was on it.
     const auto shot = load_png(during);
     ASSERT_TRUE(shot);

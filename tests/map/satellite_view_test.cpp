@@ -152,13 +152,16 @@ TEST_F(SatelliteViewTest, TrackColoursCountDownFromTheLargestColour)
         int color;
     };
     const std::array<Case, 6> cases { {
-        { "satellite 1 is yellow", 1, 2, MODE_TRACKING, 14 },
-        { "satellite 8 is light grey", 8, 1, MODE_TRACKING, 7 },
-        { "satellite 15 is black and invisible on the map", 15, 1, MODE_TRACKING, 0 },
+        { "satellite 1 is yellow", 1, 2, DisplayMode::MODE_TRACKING, YELLOW },
+        { "satellite 8 is light grey", 8, 1, DisplayMode::MODE_TRACKING, LIGHTGRAY },
+        { "satellite 15 is black and invisible on the map", 15, 1, DisplayMode::MODE_TRACKING,
+            BLACK },
         // max_color - 16 is outside the palette; white is the one colour no other track uses.
-        { "satellite 16 is white", 16, 1, MODE_TRACKING, 15 },
-        { "a preview draws in the selected satellite's colour", 5, 3, MODE_PREVIEW, 12 },
-        { "a finished preview draws in the satellite's own colour", 5, 3, MODE_PREVIEW_DONE, 10 },
+        { "satellite 16 is white", 16, 1, DisplayMode::MODE_TRACKING, WHITE },
+        { "a preview draws in the selected satellite's colour", 5, 3, DisplayMode::MODE_PREVIEW,
+            LIGHTRED },
+        { "a finished preview draws in the satellite's own colour", 5, 3,
+            DisplayMode::MODE_PREVIEW_DONE, LIGHTGREEN },
     } };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);

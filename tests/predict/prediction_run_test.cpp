@@ -76,7 +76,7 @@ TEST_F(PredictionRunTest, F4StopsByItselfAfterFifteenRevolutionsAndKeepsItsPoint
             static_cast<float>(at.angles.longitude))
             << "step " << k;
     }
-    EXPECT_EQ(s.display_mode, MODE_PREVIEW_DONE);
+    EXPECT_EQ(s.display_mode, DisplayMode::MODE_PREVIEW_DONE);
     EXPECT_EQ(s.satellites.view[1].track_started, 0) << "the track starts afresh afterwards";
     // Fifteen orbits of track in satellite 1's colour across the empty map window.
     EXPECT_GT(pixels_of_color(MAP_LEFT, MAP_TOP, MAP_RIGHT, MAP_BOTTOM, track_color_for(1)), 5000);
@@ -127,7 +127,7 @@ TEST_F(PredictionRunTest, EscStopsTheRunAfterTheStepItWasReadInIsMadeInFull)
     ASSERT_EQ(lines.size(), 3U) << "heading, underline and the one step's record";
     EXPECT_EQ(lines[2].substr(0, 19), platform::ctime(step_instant(1)).substr(0, 19));
     EXPECT_EQ(platform::beep_count() - beeps_before, 1) << "the beep at the end";
-    EXPECT_EQ(state().display_mode, MODE_PREVIEW_DONE);
+    EXPECT_EQ(state().display_mode, DisplayMode::MODE_PREVIEW_DONE);
 }
 
 TEST_F(PredictionRunTest, SpacePausesAndEscInThePauseOnlyEndsThePause)
