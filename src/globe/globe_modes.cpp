@@ -55,7 +55,7 @@ void leave_globe_view()
     SharedState& s = state();
     init_graphics(GraphicsMode::FULL);
     draw_title();
-    draw_legend(LEGEND_MAIN);
+    draw_legend(MenuMode::LEGEND_MAIN);
     draw_satellite_list();
     reset_world_view();
     if (s.flags.scan_on) {
@@ -94,7 +94,7 @@ public:
         setactivepage(page_);
         clearviewport();
         draw_title();
-        draw_legend(LEGEND_GLOBE);
+        draw_legend(MenuMode::LEGEND_GLOBE);
         draw_panel_labels();
         plot_satellite(0);
         keep_own_position_if_refused();

@@ -33,7 +33,7 @@ void prepare_map_background()
     if (both_images_exist()) {
         // The frame is part of the stored picture.
         draw_title();
-        draw_menu_bar(LEGEND_MAIN);
+        draw_menu_bar(MenuMode::LEGEND_MAIN);
         draw_satellite_list();
         // The frame image is shown first only to find out that it reads; the world covers it.
         // A damaged image is reported; one of another size is made again as a missing one is.

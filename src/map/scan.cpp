@@ -44,7 +44,7 @@ void toggle_scan()
 {
     SharedState& s = state();
     if (!s.flags.scan_on) {
-        draw_legend(LEGEND_SCAN);
+        draw_legend(MenuMode::LEGEND_SCAN);
         s.flags.scan_on = true;
         s.flags.alarm_on = 1;
         draw_alarm_indicator();
@@ -59,7 +59,7 @@ void toggle_scan()
     draw_satellite_list();
     erase_alarm_indicator();
     s.flags.scan_on = false;
-    draw_legend(LEGEND_MAIN);
+    draw_legend(MenuMode::LEGEND_MAIN);
 }
 
 void toggle_alarm()

@@ -66,7 +66,7 @@ void enter()
     else
         set_zoom_bounds(0.0, 0.0);
     show_map_image(SHOW_FRAME);
-    draw_legend(LEGEND_ZOOM);
+    draw_legend(MenuMode::LEGEND_ZOOM);
     s.satellites.current = s.satellites.selected;
     restart_track(state().satellites.selected);
     draw_coastlines();
@@ -83,7 +83,7 @@ void leave()
     set_text_color(ERASE_COLOR);
     draw_panel_values(ERASE_COLOR);
     reset_world_view();
-    draw_legend(LEGEND_MAIN);
+    draw_legend(MenuMode::LEGEND_MAIN);
 }
 
 // After a re-centre: the selected satellite's marker place under the new bounds, and the block
@@ -127,7 +127,7 @@ void follow_the_satellite()
     if (recentre) {
         recentre_zoom_view();
         place_marker_in_new_view();
-        draw_legend(LEGEND_ZOOM);
+        draw_legend(MenuMode::LEGEND_ZOOM);
         set_text_color(RECENTRED_TEXT_COLOR);
     }
     draw_clock(SHOW_COLOR);

@@ -92,7 +92,7 @@ void leave()
     // The band put back holds the frame: drawing it again would cover the grid's dots on it.
     draw_satellite_list();
     draw_title();
-    draw_legend(LEGEND_MAIN);
+    draw_legend(MenuMode::LEGEND_MAIN);
 }
 
 // The file could not be opened: the message in the window, a key, and back.
@@ -150,7 +150,7 @@ void view_pass_file()
     }
     view.next_line = 0;
     clear_band();
-    draw_menu_bar(LEGEND_VIEWER);
+    draw_menu_bar(MenuMode::LEGEND_VIEWER);
     draw_frames();
     open_text_window();
     for (int i = 0; i < VIEWER_ROWS; ++i)

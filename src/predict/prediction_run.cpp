@@ -151,7 +151,7 @@ void end_run()
     draw_clock(SHOW_COLOR);
     platform::console_write(platform::BEEP);
     draw_clock(ERASE_COLOR);
-    draw_legend(LEGEND_MAIN);
+    draw_legend(MenuMode::LEGEND_MAIN);
     s.display_mode = DisplayMode::MODE_PREVIEW_DONE;
     if (!close_pass_file())
         show_message_and_wait(
@@ -209,7 +209,7 @@ void run_prediction(PredictMode mode)
     s.colors.key_color = RUN_KEY_COLOR;
     s.colors.label_color = RUN_LABEL_COLOR;
     s.colors.highlight_color = RUN_HIGHLIGHT_COLOR;
-    draw_menu_bar(LEGEND_PREVIEW);
+    draw_menu_bar(MenuMode::LEGEND_PREVIEW);
     s.display_mode = DisplayMode::MODE_PREVIEW;
     s.preview_track.step_count = 0;
     // The run starts from the present; the first step computes the GMT breakdown.

@@ -98,7 +98,7 @@ void enter()
     run.show_index = 0;
     read_clock();
     s.preview_track.step_count = 0;
-    draw_legend(LEGEND_TIME_STEPPING);
+    draw_legend(MenuMode::LEGEND_TIME_STEPPING);
     show_step_indicator(INDICATOR_COLOR);
 }
 
@@ -111,7 +111,7 @@ void leave()
     // The cycles and show positions moved the selection without the list: it shows satellite 1
     // again, as the panel and the filled marker will.
     draw_satellite_list();
-    draw_legend(LEGEND_MAIN);
+    draw_legend(MenuMode::LEGEND_MAIN);
     reset_world_view();
 }
 

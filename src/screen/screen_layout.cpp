@@ -112,19 +112,19 @@ const LegendLayers* legend_layers(MenuMode legend)
     static const LegendLayers L7 { LEGEND_7_LABELS, false, LEGEND_7_KEYS };
     static const LegendLayers L10 { LEGEND_10_KEYS, true, LEGEND_10_LABELS };
     switch (legend) {
-    case LEGEND_MAIN:
+    case MenuMode::LEGEND_MAIN:
         return &L1;
-    case LEGEND_ZOOM:
+    case MenuMode::LEGEND_ZOOM:
         return &L2;
-    case LEGEND_GLOBE:
+    case MenuMode::LEGEND_GLOBE:
         return &L3;
-    case LEGEND_TIME_STEPPING:
+    case MenuMode::LEGEND_TIME_STEPPING:
         return &L5;
-    case LEGEND_VIEWER:
+    case MenuMode::LEGEND_VIEWER:
         return &L6;
-    case LEGEND_SCAN:
+    case MenuMode::LEGEND_SCAN:
         return &L7;
-    case LEGEND_SECOND_MENU:
+    case MenuMode::LEGEND_SECOND_MENU:
         return &L10;
     default:
         return nullptr;
@@ -209,7 +209,7 @@ void draw_menu_bar(MenuMode legend)
     fillpoly(5, screen.menu_bar_shape.data());
     settextstyle(SMALL_FONT, HORIZ_DIR, 5);
     settextjustify(LEFT_TEXT, TOP_TEXT);
-    if (legend == LEGEND_PREVIEW) {
+    if (legend == MenuMode::LEGEND_PREVIEW) {
         draw_preview_legend();
     } else if (const LegendLayers* layers = legend_layers(legend)) {
         draw_layer(layers->first, layers->first_is_keys);
@@ -247,7 +247,7 @@ void draw_map_frame()
 void draw_initial_screen()
 {
     draw_title();
-    draw_menu_bar(LEGEND_MAIN);
+    draw_menu_bar(MenuMode::LEGEND_MAIN);
     draw_map_frame();
 }
 

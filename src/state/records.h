@@ -79,10 +79,24 @@ enum class DisplayMode : std::int16_t {
     MODE_EXIT = 89, // the program ends: the main loop stops at its next test (89 is "Y")
 };
 
+// The legend the menu bar shows (screen/screen_layout draws it); a number without a legend
+// draws the bar empty.
+enum class MenuMode : std::int16_t {
+    LEGEND_MAIN = 1,
+    LEGEND_ZOOM = 2,
+    LEGEND_GLOBE = 3,
+    LEGEND_PREVIEW = 4,
+    LEGEND_TIME_STEPPING = 5,
+    LEGEND_VIEWER = 6,
+    LEGEND_SCAN = 7,
+    LEGEND_SECOND_MENU = 10,
+};
+
 struct RunFlags {
     bool scan_on = false;
     std::int16_t alarm_on = 0; // 0 or 1
-    std::int16_t menu_page = 1; // 1 or 10
+    // The main legend last chosen with F10: LEGEND_MAIN or LEGEND_SECOND_MENU.
+    MenuMode menu_page = MenuMode::LEGEND_MAIN;
 };
 
 struct ScreenSetup {

@@ -53,12 +53,12 @@ void show_help()
 void switch_menu_page()
 {
     RunFlags& flags = state().flags;
-    if (flags.menu_page == LEGEND_MAIN) {
-        draw_menu_bar(LEGEND_SECOND_MENU);
-        flags.menu_page = LEGEND_SECOND_MENU;
+    if (flags.menu_page == MenuMode::LEGEND_MAIN) {
+        draw_menu_bar(MenuMode::LEGEND_SECOND_MENU);
+        flags.menu_page = MenuMode::LEGEND_SECOND_MENU;
     } else {
-        draw_menu_bar(LEGEND_MAIN);
-        flags.menu_page = LEGEND_MAIN;
+        draw_menu_bar(MenuMode::LEGEND_MAIN);
+        flags.menu_page = MenuMode::LEGEND_MAIN;
     }
 }
 

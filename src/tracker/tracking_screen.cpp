@@ -59,7 +59,7 @@ void rebuild_tracking_screen(GraphicsRestart restart)
     reset_world_view();
     draw_panel_labels();
     draw_satellite_list();
-    draw_legend(LEGEND_MAIN);
+    draw_legend(MenuMode::LEGEND_MAIN);
 }
 
 void after_element_reload()

@@ -56,7 +56,7 @@ TEST(InitGraphics, FillsTheScreenSetupForBothModes)
 TEST(MenuBar, UnknownLegendsDrawTheBorderAndAnEmptyBar)
 {
     for (MenuMode legend : { MenuMode { 8 }, MenuMode { 9 } }) {
-        SCOPED_TRACE(legend);
+        SCOPED_TRACE(static_cast<int>(legend));
         start_tracking_screen(GraphicsMode::FULL);
         paint_test_pattern();
         draw_menu_bar(legend);
@@ -73,7 +73,7 @@ std::vector<std::uint8_t> preview_legend_for(const char* name)
     start_tracking_screen(GraphicsMode::FULL);
     state().satellites.count = 1;
     state().satellites.elements[1].name = name;
-    draw_menu_bar(LEGEND_PREVIEW);
+    draw_menu_bar(MenuMode::LEGEND_PREVIEW);
     return screen_pixels();
 }
 
@@ -92,7 +92,7 @@ TEST(MenuBar, LegendsUseTheColoursAsTheCallerLeftThem)
     state().colors.key_color = 5;
     state().colors.label_color = 6;
     dispatch_key('D'); // F10's byte: legend 10, drawn without resetting the colours
-    EXPECT_EQ(state().flags.menu_page, 10);
+    EXPECT_EQ(state().flags.menu_page, MenuMode::LEGEND_SECOND_MENU);
     EXPECT_GT(pixels_of_color(3, 3, 637, 18, MAGENTA), 50);
     EXPECT_GT(pixels_of_color(3, 3, 637, 18, BROWN), 50);
     EXPECT_EQ(pixels_of_color(3, 3, 637, 18, LIGHTRED), 0);
@@ -104,7 +104,7 @@ TEST(MenuBar, PreviewLegendNamesTheFileAfterItsLabelsInTheHighlightColour)
     start_tracking_screen(GraphicsMode::FULL);
     state().satellites.count = 1;
     state().satellites.elements[1].name = "AO-7";
-    draw_menu_bar(LEGEND_PREVIEW);
+    draw_menu_bar(MenuMode::LEGEND_PREVIEW);
     // The label layer ends at 58 characters of 7 pixels from x = 1; the note follows it.
     constexpr int NOTE_START_X = 1 + 58 * 7;
     EXPECT_EQ(pixels_of_color(3, 3, NOTE_START_X - 1, 18, LIGHTGREEN), 0);

@@ -53,9 +53,10 @@ TEST(TextFit, EveryTextOfTheScreensStandsInsideTheScreen)
         { "title, legend 1, frame and a full list", [] { draw_initial_screen(); } },
         { "every legend",
             [] {
-                for (const MenuMode legend :
-                    { LEGEND_MAIN, LEGEND_ZOOM, LEGEND_GLOBE, LEGEND_PREVIEW, LEGEND_TIME_STEPPING,
-                        LEGEND_VIEWER, LEGEND_SCAN, LEGEND_SECOND_MENU })
+                for (const MenuMode legend : { MenuMode::LEGEND_MAIN, MenuMode::LEGEND_ZOOM,
+                         MenuMode::LEGEND_GLOBE, MenuMode::LEGEND_PREVIEW,
+                         MenuMode::LEGEND_TIME_STEPPING, MenuMode::LEGEND_VIEWER,
+                         MenuMode::LEGEND_SCAN, MenuMode::LEGEND_SECOND_MENU })
                     draw_legend(legend);
             } },
         { "panel labels, the widest values and the clock",
