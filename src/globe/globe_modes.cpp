@@ -96,7 +96,7 @@ public:
         draw_title();
         draw_legend(MenuMode::LEGEND_GLOBE);
         draw_panel_labels();
-        plot_satellite(0);
+        plot_satellite(PlotDraw::NOTHING);
         keep_own_position_if_refused();
         draw_clock(VALUES_COLOR);
         draw_panel_values(VALUES_COLOR);

@@ -123,7 +123,7 @@ std::int16_t track_color_for(int satellite)
     return static_cast<std::int16_t>(color < 0 ? state().screen.max_color : color);
 }
 
-void plot_satellite(std::int16_t draw)
+void plot_satellite(PlotDraw draw)
 {
     if (propagate_current() == PROPAGATION_DONE) {
         plot_satellite_at(state().look_angles.latitude, state().look_angles.longitude, draw);
@@ -134,7 +134,7 @@ void plot_satellite(std::int16_t draw)
     use_track_color();
 }
 
-void plot_satellite_at(double lat_deg, double lon_deg, std::int16_t draw)
+void plot_satellite_at(double lat_deg, double lon_deg, PlotDraw draw)
 {
     SharedState& s = state();
     const int i = s.satellites.current;
@@ -153,7 +153,7 @@ void plot_satellite_at(double lat_deg, double lon_deg, std::int16_t draw)
     view.px = point.x;
     view.py = point.y;
     view.placed = true;
-    if (draw == 0)
+    if (draw == PlotDraw::NOTHING)
         return;
 
     if (i == s.satellites.selected)

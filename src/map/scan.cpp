@@ -28,7 +28,7 @@ void scan_step()
     select_next_satellite();
     satellites.current = satellites.selected;
     load_current_elements(satellites.selected);
-    plot_satellite(0);
+    plot_satellite(PlotDraw::NOTHING);
     restart_track(state().satellites.selected);
     draw_panel_values(PANEL_SHOW_COLOR);
     draw_satellite_list();

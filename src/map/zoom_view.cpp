@@ -37,8 +37,8 @@ bool selected_refused()
     return table.fix[static_cast<std::size_t>(table.selected)].refused;
 }
 
-// The selected satellite computed (and with draw = 1 plotted) at the clock.
-void compute_selected(std::int16_t draw)
+// The selected satellite computed (and plotted as draw says) at the clock.
+void compute_selected(PlotDraw draw)
 {
     SatelliteTable& table = state().satellites;
     table.current = table.selected;
@@ -55,7 +55,7 @@ void enter()
     s.coastlines.active_coastline = s.coastlines.zoom_coastline;
     s.satellites.current = s.satellites.selected;
     read_clock();
-    compute_selected(0);
+    compute_selected(PlotDraw::NOTHING);
     // A satellite the model refuses is centred on its own last position (the middle of the
     // world before it has one), not on the point another satellite left in the look angles.
     const SatelliteView& view = selected_view();
@@ -118,7 +118,7 @@ void follow_the_satellite()
     // Every pass plots an isolated point: the path is a trail of single pixels.
     restart_track(state().satellites.selected);
     read_clock();
-    compute_selected(1);
+    compute_selected(PlotDraw::TRACK);
     save_marker_background();
     draw_marker();
     delay(MARKER_SHOWN_MS);

@@ -24,7 +24,7 @@ void run_orbit_preview()
     table.last_elevation[static_cast<std::size_t>(table.selected)] = PREVIEW_LAST_ELEVATION;
     save_preview_background(table.selected);
     draw_marker();
-    run_prediction(PREDICT_PREVIEW);
+    run_prediction(PredictMode::PREDICT_PREVIEW);
     view_pass_file();
     restore_preview_background();
 }
@@ -32,7 +32,7 @@ void run_orbit_preview()
 void run_acquisition_windows()
 {
     erase_position_ticks();
-    run_prediction(PREDICT_WINDOWS);
+    run_prediction(PredictMode::PREDICT_WINDOWS);
     restart_every_track();
     view_pass_file();
 }

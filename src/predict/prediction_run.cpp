@@ -45,7 +45,7 @@ constexpr unsigned FLASH_SHOWN_MS = 100;
 constexpr std::int64_t REFUSED_STEP_MS = FLASH_SHOWN_MS;
 
 struct Run {
-    PredictMode mode = PREDICT_WINDOWS;
+    PredictMode mode = PredictMode::PREDICT_WINDOWS;
     bool stop = false;
     // The orbit number the F4 run counts from: the selected satellite's own, as last
     // computed; when it has none yet, that of the run's first computed step.
@@ -114,18 +114,18 @@ void make_step(Run& run)
     poll_keys(run);
     count_preview_step();
     advance_clock(PREDICT_STEP_SECONDS);
-    if (run.mode == PREDICT_PREVIEW) {
+    if (run.mode == PredictMode::PREDICT_PREVIEW) {
         show_clock_and_values();
         set_text_color(SHOW_COLOR);
     }
     load_current_elements(s.satellites.selected);
     s.satellites.current = s.satellites.selected;
-    plot_satellite(run.mode);
+    plot_satellite(run.mode == PredictMode::PREDICT_PREVIEW ? PlotDraw::TRACK : PlotDraw::NOTHING);
     if (s.satellites.fix[selected_slot()].refused)
         platform::wait_until_ms(platform::pacing_now_ms() + REFUSED_STEP_MS);
     if (pass_file().file_ok)
         record_pass_step();
-    if (run.mode == PREDICT_PREVIEW) {
+    if (run.mode == PredictMode::PREDICT_PREVIEW) {
         draw_clock(ERASE_COLOR);
         clear_value_row();
         erase_position_ticks();

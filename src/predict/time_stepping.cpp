@@ -79,7 +79,7 @@ void compute_current(std::int16_t satellite)
     SatelliteTable& table = state().satellites;
     table.current = satellite;
     load_current_elements(satellite);
-    plot_satellite(0);
+    plot_satellite(PlotDraw::NOTHING);
 }
 
 void show_panel_values(std::int16_t color)
@@ -239,7 +239,7 @@ void step_satellite()
         });
         table.current = 1;
     } else {
-        plot_satellite(0);
+        plot_satellite(PlotDraw::NOTHING);
     }
     // The marker is taken away where it now stands.
     SatelliteView& view = view_of(table.current);

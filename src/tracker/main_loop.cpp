@@ -88,9 +88,9 @@ void start_up()
     set_text_color(YELLOW);
     allocate_marker_buffers();
 
-    plot_every_satellite(0, true);
+    plot_every_satellite(PlotDraw::NOTHING, true);
     for_each_satellite([](std::int16_t) { save_marker_background(); });
-    plot_every_satellite(1, true);
+    plot_every_satellite(PlotDraw::TRACK, true);
     for_each_satellite([](std::int16_t) { restore_marker_background(); });
     s.satellites.current = s.satellites.selected;
     // Said on the screen too, where a user of the window looks; the tracking starts after it.
@@ -113,7 +113,7 @@ void run_tracking_cycle()
     read_clock();
     draw_clock(YELLOW);
     draw_panel_values(YELLOW);
-    plot_every_satellite(1, false);
+    plot_every_satellite(PlotDraw::TRACK, false);
     for_each_satellite([](std::int16_t) { save_marker_background(); });
     for_each_satellite([](std::int16_t) { draw_marker(); });
     delay(TRACKING_PAUSE_MS);

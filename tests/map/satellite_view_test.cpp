@@ -98,9 +98,9 @@ TEST_F(SatelliteViewTest, JumpsOf180PixelsOrMoreDrawNoLine)
         SetUp();
         const double lat_b = c.dy == 0 ? c.lat : lat_at_offset(c.lat, c.lon, c.dy);
         const double lon_b = c.dx == 0 ? c.lon : lon_at_offset(c.lat, c.lon, c.dx);
-        plot_satellite_at(c.lat, c.lon, 1);
+        plot_satellite_at(c.lat, c.lon, PlotDraw::TRACK);
         const MapPoint a = projected(c.lat, c.lon);
-        plot_satellite_at(lat_b, lon_b, 1);
+        plot_satellite_at(lat_b, lon_b, PlotDraw::TRACK);
         const MapPoint b = projected(lat_b, lon_b);
         ASSERT_EQ(b.x - a.x, c.dx);
         ASSERT_EQ(b.y - a.y, c.dy);
@@ -114,8 +114,8 @@ TEST_F(SatelliteViewTest, JumpsOf180PixelsOrMoreDrawNoLine)
 TEST_F(SatelliteViewTest, CrossingTheDateLineDrawsNothingAcrossTheMap)
 {
     const double lat = 10.0;
-    plot_satellite_at(lat, 179.9, 1);
-    plot_satellite_at(lat, -179.9, 1);
+    plot_satellite_at(lat, 179.9, PlotDraw::TRACK);
+    plot_satellite_at(lat, -179.9, PlotDraw::TRACK);
     const MapPoint east = projected(lat, 179.9);
     const MapPoint west = projected(lat, -179.9);
     ASSERT_EQ(east.y, west.y);
@@ -130,9 +130,9 @@ TEST_F(SatelliteViewTest, CrossingTheDateLineDrawsNothingAcrossTheMap)
 
 TEST_F(SatelliteViewTest, ANewTrackStartsWithASinglePixel)
 {
-    plot_satellite_at(20.0, 30.0, 1);
+    plot_satellite_at(20.0, 30.0, PlotDraw::TRACK);
     view(2).track_started = 0;
-    plot_satellite_at(25.0, 35.0, 1);
+    plot_satellite_at(25.0, 35.0, PlotDraw::TRACK);
     const MapPoint first = projected(20.0, 30.0);
     const MapPoint second = projected(25.0, 35.0);
     EXPECT_EQ(pixel_at_offset((first.x + second.x) / 2, (first.y + second.y) / 2), BLACK);
@@ -171,7 +171,7 @@ TEST_F(SatelliteViewTest, TrackColoursCountDownFromTheLargestColour)
         state().satellites.current = static_cast<std::int16_t>(c.satellite);
         state().satellites.selected = static_cast<std::int16_t>(c.selected);
         state().display_mode = c.mode;
-        plot_satellite_at(-10.0, 50.0, 1);
+        plot_satellite_at(-10.0, 50.0, PlotDraw::TRACK);
         EXPECT_EQ(state().track_color, c.color);
         EXPECT_EQ(getcolor(), c.color);
         const MapPoint p = projected(-10.0, 50.0);
@@ -194,8 +194,8 @@ TEST_F(SatelliteViewTest, DirectionFollowsTheLatitudeOfTheLastComputation)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
         SetUp();
-        plot_satellite_at(c.previous_lat, 0.0, 0);
-        plot_satellite_at(c.lat, 0.0, 1);
+        plot_satellite_at(c.previous_lat, 0.0, PlotDraw::NOTHING);
+        plot_satellite_at(c.lat, 0.0, PlotDraw::TRACK);
         EXPECT_EQ(view(2).northbound, c.northbound);
         EXPECT_EQ(view(2).prev_lat, static_cast<float>(c.lat));
     }
@@ -203,10 +203,10 @@ TEST_F(SatelliteViewTest, DirectionFollowsTheLatitudeOfTheLastComputation)
 
 TEST_F(SatelliteViewTest, ComputingWithoutDrawingLeavesTrackAndScreenAlone)
 {
-    plot_satellite_at(0.0, 0.0, 1);
+    plot_satellite_at(0.0, 0.0, PlotDraw::TRACK);
     const SatelliteView before = view(2);
     const std::vector<std::uint8_t> screen = screen_pixels();
-    plot_satellite_at(-5.0, 40.0, 0);
+    plot_satellite_at(-5.0, 40.0, PlotDraw::NOTHING);
     const MapPoint moved = projected(-5.0, 40.0);
     EXPECT_EQ(view(2).px, moved.x);
     EXPECT_EQ(view(2).py, moved.y);
@@ -232,8 +232,8 @@ TEST_F(SatelliteViewTest, ErasedMarkersLeaveTheTracksUnderThemIntact)
     for (int i = 1; i <= 3; ++i) {
         state().satellites.current = static_cast<std::int16_t>(i);
         const auto& p = positions[static_cast<std::size_t>(i - 1)];
-        plot_satellite_at(p[0] - 1.0, p[1] - 2.0, 1);
-        plot_satellite_at(p[0], p[1], 1);
+        plot_satellite_at(p[0] - 1.0, p[1] - 2.0, PlotDraw::TRACK);
+        plot_satellite_at(p[0], p[1], PlotDraw::TRACK);
     }
     const std::vector<std::uint8_t> tracks = screen_pixels();
     for (int i = 1; i <= 3; ++i) {
@@ -256,7 +256,7 @@ TEST_F(SatelliteViewTest, ThePreviewPairPutsBackWhatItSaved)
 {
     paint_test_pattern();
     allocate_marker_buffers();
-    plot_satellite_at(30.0, -60.0, 1);
+    plot_satellite_at(30.0, -60.0, PlotDraw::TRACK);
     const std::vector<std::uint8_t> before = screen_pixels();
     save_preview_background(2);
     EXPECT_EQ(state().preview_px, view(2).px);
@@ -289,7 +289,7 @@ TEST_F(SatelliteViewTest, ARefusedSatelliteKeepsItsOwnPositionAndTrack)
     const auto plot = [&](int i) {
         table.current = static_cast<std::int16_t>(i);
         load_current_elements(i);
-        plot_satellite(1);
+        plot_satellite(PlotDraw::TRACK);
     };
     plot(1);
     plot(2);
@@ -382,7 +382,7 @@ TEST_F(SatelliteViewTest, MarkersAndTicksLeaveSmallFontSize4LeftTop)
     state().satellites.current = 1; // the selected one: ticks too
     settextstyle(GOTHIC_FONT, HORIZ_DIR, 6);
     settextjustify(CENTER_TEXT, CENTER_TEXT);
-    plot_satellite_at(0.0, 0.0, 1);
+    plot_satellite_at(0.0, 0.0, PlotDraw::TRACK);
     const std::vector<std::uint8_t> after_ticks = text_in_current_style();
     settextstyle(GOTHIC_FONT, HORIZ_DIR, 6);
     settextjustify(CENTER_TEXT, CENTER_TEXT);
@@ -495,13 +495,13 @@ TEST_F(SatelliteViewTest, TicksFollowTheSelectedSatelliteOnTheFrameBand)
     const int band_y = MAP_ORIGIN_Y_PX + state().map.height;
     const int band_x = MAP_ORIGIN_X_PX - 6;
     state().satellites.current = 1;
-    plot_satellite_at(40.0, -90.0, 1);
+    plot_satellite_at(40.0, -90.0, PlotDraw::TRACK);
     const MapPoint a = projected(40.0, -90.0);
     EXPECT_GT(tick_pixels(MAP_ORIGIN_X_PX + a.x, band_y, TICK_COLOR), 0);
     EXPECT_GT(tick_pixels(band_x, MAP_ORIGIN_Y_PX + a.y, TICK_COLOR), 0);
     EXPECT_EQ(getcolor(), track_color_for(1));
 
-    plot_satellite_at(-40.0, 90.0, 1);
+    plot_satellite_at(-40.0, 90.0, PlotDraw::TRACK);
     const MapPoint b = projected(-40.0, 90.0);
     EXPECT_EQ(tick_pixels(MAP_ORIGIN_X_PX + a.x, band_y, TICK_COLOR), 0);
     EXPECT_GT(tick_pixels(MAP_ORIGIN_X_PX + a.x, band_y, BAND_COLOR), 0);
@@ -517,7 +517,7 @@ TEST_F(SatelliteViewTest, TicksFollowTheSelectedSatelliteOnTheFrameBand)
 TEST_F(SatelliteViewTest, OtherSatellitesDrawNoTicks)
 {
     const std::vector<std::uint8_t> before = screen_pixels();
-    plot_satellite_at(0.0, 0.0, 1);
+    plot_satellite_at(0.0, 0.0, PlotDraw::TRACK);
     const MapPoint p = projected(0.0, 0.0);
     std::vector<std::uint8_t> expected = before;
     expected[static_cast<std::size_t>((MAP_ORIGIN_Y_PX + p.y) * 640 + MAP_ORIGIN_X_PX + p.x)]

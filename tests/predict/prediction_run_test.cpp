@@ -53,7 +53,7 @@ TEST_F(PredictionRunTest, F4StopsByItselfAfterFifteenRevolutionsAndKeepsItsPoint
     load_satellites({ low_orbit() });
     const double start_orbit = state().look_angles.orbit_number;
     start_keys("wait:100000");
-    run_prediction(PREDICT_PREVIEW);
+    run_prediction(PredictMode::PREDICT_PREVIEW);
 
     const SharedState& s = state();
     const int steps = s.preview_track.step_count;
@@ -89,7 +89,7 @@ TEST_F(PredictionRunTest, F4KeepsTheFirstPointsWhenTheRunOutgrowsTheTrack)
     // Fifteen Molniya orbits take over 5,000 steps.
     load_satellites({ molniya() });
     start_keys("wait:100000");
-    run_prediction(PREDICT_PREVIEW);
+    run_prediction(PredictMode::PREDICT_PREVIEW);
     const PreviewTrack& track = state().preview_track;
     ASSERT_GT(track.step_count, 5000);
     EXPECT_EQ(track.point_lat[0], 0.0F) << "slot 0 is not used";
@@ -109,7 +109,7 @@ TEST_F(PredictionRunTest, ARunTheModelRefusesGoesOnUntilEscWithoutListingAnythin
     load_satellites({ refused_orbit() });
     state().look_angles.elevation = 45.0;
     start_keys("wait:1.05 Esc wait:100000");
-    run_prediction(PREDICT_PREVIEW);
+    run_prediction(PredictMode::PREDICT_PREVIEW);
     testing::internal::GetCapturedStderr();
     EXPECT_EQ(state().preview_track.step_count, 12);
     EXPECT_EQ(dir.read("DAMAGED.win"), heading_and_underline());
@@ -121,7 +121,7 @@ TEST_F(PredictionRunTest, EscStopsTheRunAfterTheStepItWasReadInIsMadeInFull)
     place_station(1, Place::IN_VIEW);
     const long beeps_before = platform::beep_count();
     start_keys("Esc wait:100000");
-    run_prediction(PREDICT_WINDOWS);
+    run_prediction(PredictMode::PREDICT_WINDOWS);
     EXPECT_EQ(state().preview_track.step_count, 1);
     const std::vector<std::string> lines = listing_lines(dir.read("GEO.win"));
     ASSERT_EQ(lines.size(), 3U) << "heading, underline and the one step's record";
@@ -135,7 +135,7 @@ TEST_F(PredictionRunTest, SpacePausesAndEscInThePauseOnlyEndsThePause)
     load_satellites({ geostationary() });
     place_station(1, Place::FAR_SIDE);
     start_keys("Space snap:paused.png Esc wait:0.01 Esc wait:100000");
-    run_prediction(PREDICT_WINDOWS);
+    run_prediction(PredictMode::PREDICT_WINDOWS);
     EXPECT_GT(state().preview_track.step_count, 5000) << "the run went on after the pause";
     const auto paused = load_png((dir.path() / "paused.png").string());
     ASSERT_TRUE(paused);
@@ -152,7 +152,7 @@ TEST_F(PredictionRunTest, ARunNeverInViewPollsTheKeyboardAtEveryStepWithoutPausi
     load_satellites({ geostationary() });
     place_station(1, Place::FAR_SIDE);
     start_keys("wait:0.02 Esc wait:100000");
-    run_prediction(PREDICT_WINDOWS);
+    run_prediction(PredictMode::PREDICT_WINDOWS);
     EXPECT_GE(state().preview_track.step_count, 19'000);
     EXPECT_LE(state().preview_track.step_count, 20'001);
     EXPECT_LE(elapsed_ms(), 21);
@@ -165,7 +165,7 @@ TEST_F(PredictionRunTest, ARunOfMoreThan32767StepsStopsCountingAtTheTop)
     load_satellites({ geostationary() });
     place_station(1, Place::FAR_SIDE);
     start_keys("wait:0.04 Esc wait:100000");
-    run_prediction(PREDICT_WINDOWS);
+    run_prediction(PredictMode::PREDICT_WINDOWS);
     EXPECT_EQ(state().preview_track.step_count, 32'767);
     EXPECT_GT(state().time_base.now, step_instant(39'000)) << "the run went on regardless";
 }
@@ -182,7 +182,7 @@ TEST_F(PredictionRunTest, EveryRunStartsWithNoPassInProgress)
         << "a pass of three steps or more";
     // Esc comes during the flash of the pass's second step and is read at the third.
     start_keys("wait:0.05 Esc wait:100000");
-    run_prediction(PREDICT_PREVIEW);
+    run_prediction(PredictMode::PREDICT_PREVIEW);
     const PassDetector& detector = state().pass_detector;
     ASSERT_EQ(state().preview_track.step_count, first_in_view + 2);
     ASSERT_EQ(detector.in_pass, 1);
@@ -193,7 +193,7 @@ TEST_F(PredictionRunTest, EveryRunStartsWithNoPassInProgress)
     place_station(2, Place::FAR_SIDE);
     const long beeps_before = platform::beep_count();
     start_keys("Esc wait:100000");
-    run_prediction(PREDICT_WINDOWS);
+    run_prediction(PredictMode::PREDICT_WINDOWS);
     EXPECT_LT(state().look_angles.elevation, 0.0);
     EXPECT_EQ(dir.read("GEO.win"), heading_and_underline()) << "no separator";
     EXPECT_EQ(platform::beep_count() - beeps_before, 1) << "only the beep at the end";
