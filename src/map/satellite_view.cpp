@@ -145,7 +145,7 @@ void plot_satellite_at(double lat_deg, double lon_deg, PlotDraw draw)
     s.last_sub_lon = static_cast<float>(lon_deg);
     view.lat = s.last_sub_lat;
     view.lon = s.last_sub_lon;
-    view.northbound = view.lat >= view.prev_lat ? 1 : 0;
+    view.northbound = view.lat >= view.prev_lat;
     view.prev_lat = view.lat;
 
     const MapPoint point
@@ -158,10 +158,10 @@ void plot_satellite_at(double lat_deg, double lon_deg, PlotDraw draw)
 
     if (i == s.satellites.selected)
         draw_position_ticks();
-    if (view.track_started < 1) {
+    if (!view.track_started) {
         view.track_px = view.px;
         view.track_py = view.py;
-        view.track_started = 1;
+        view.track_started = true;
     }
     const int x = s.map.origin_x + view.px;
     const int y = s.map.origin_y + view.py;
@@ -232,7 +232,7 @@ void draw_marker_in(const MarkerStyle& style)
     const SatelliteView& view = view_of(i);
     if (!view.placed)
         return;
-    const int rim = view.northbound == 1 ? NORTHBOUND_RIM_COLOR : SOUTHBOUND_RIM_COLOR;
+    const int rim = view.northbound ? NORTHBOUND_RIM_COLOR : SOUTHBOUND_RIM_COLOR;
     const int x = s.map.origin_x + view.px;
     const int y = s.map.origin_y + view.py;
 

@@ -32,7 +32,7 @@ void scan_step()
     restart_track(state().satellites.selected);
     draw_panel_values(PANEL_SHOW_COLOR);
     draw_satellite_list();
-    if (is_in_range(satellites.selected) && state().flags.alarm_on == 1) {
+    if (is_in_range(satellites.selected) && state().flags.alarm_on) {
         for (int beep = 0; beep < BEEPS_PER_ALARM; ++beep) {
             platform::console_write(BEL);
             delay(BEEP_PAUSE_MS);
@@ -46,12 +46,12 @@ void toggle_scan()
     if (!s.flags.scan_on) {
         draw_legend(MenuMode::LEGEND_SCAN);
         s.flags.scan_on = true;
-        s.flags.alarm_on = 1;
+        s.flags.alarm_on = true;
         draw_alarm_indicator();
         clear_value_row();
         return;
     }
-    s.flags.alarm_on = 0;
+    s.flags.alarm_on = false;
     clear_value_row();
     s.satellites.selected = 1;
     s.satellites.current = 1;
@@ -65,6 +65,6 @@ void toggle_scan()
 void toggle_alarm()
 {
     RunFlags& flags = state().flags;
-    flags.alarm_on = flags.alarm_on == 1 ? 0 : 1;
+    flags.alarm_on = !flags.alarm_on;
     show_alarm_state(flags.alarm_on);
 }

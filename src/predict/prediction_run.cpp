@@ -204,7 +204,7 @@ void draw_window()
 void run_prediction(PredictMode mode)
 {
     SharedState& s = state();
-    s.pass_detector.in_pass = 0;
+    s.pass_detector.in_pass = false;
     s.pass_detector.previous_elevation = NO_ELEVATION;
     s.colors.key_color = RUN_KEY_COLOR;
     s.colors.label_color = RUN_LABEL_COLOR;

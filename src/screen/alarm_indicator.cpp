@@ -43,11 +43,11 @@ void draw_alarm_indicator()
     show_alarm_state(state().flags.alarm_on);
 }
 
-void show_alarm_state(std::int16_t alarm_on)
+void show_alarm_state(bool alarm_on)
 {
     set_indicator_style();
-    write_indicator_text(BLACK, alarm_on == 1 ? ALARM_OFF_TEXT : ALARM_ON_TEXT);
-    write_indicator_text(INDICATOR_TEXT_COLOR, alarm_on == 1 ? ALARM_ON_TEXT : ALARM_OFF_TEXT);
+    write_indicator_text(BLACK, alarm_on ? ALARM_OFF_TEXT : ALARM_ON_TEXT);
+    write_indicator_text(INDICATOR_TEXT_COLOR, alarm_on ? ALARM_ON_TEXT : ALARM_OFF_TEXT);
 }
 
 void erase_alarm_indicator()

@@ -20,10 +20,10 @@ struct SatelliteView {
     float lat = 0.0F; // degrees, last computation
     float lon = 0.0F; // degrees, (-180, 180]
     float prev_lat = 0.0F;
-    std::int16_t northbound = 0;
+    bool northbound = false; // its latitude did not fall at the last computation
     std::int16_t px = 0, py = 0; // pixel offsets from the map window origin
     std::int16_t track_px = 0, track_py = 0;
-    std::int16_t track_started = 0;
+    bool track_started = false; // track_px and track_py hold the track's last point
     std::int16_t marker_px = 0, marker_py = 0;
     std::vector<std::uint8_t> background; // saved 17x17 block, graphics image format
     // The fields above hold an accepted position: a satellite the model has never placed is
@@ -94,7 +94,7 @@ enum class MenuMode : std::int16_t {
 
 struct RunFlags {
     bool scan_on = false;
-    std::int16_t alarm_on = 0; // 0 or 1
+    bool alarm_on = false; // the scan beeps for a satellite in range
     // The main legend last chosen with F10: LEGEND_MAIN or LEGEND_SECOND_MENU.
     MenuMode menu_page = MenuMode::LEGEND_MAIN;
 };
@@ -166,7 +166,7 @@ struct PreviewTrack {
 };
 
 struct PassDetector {
-    std::int16_t in_pass = 0; // 1 from the first in-view step of a pass on
+    bool in_pass = false; // from the first in-view step of a pass on
     std::int32_t previous_elevation = NO_ELEVATION; // degrees, truncated toward zero
     double aos_lat = 0.0, aos_lon = 0.0; // degrees, the first in-view step of the latest pass
     double last_lat = 0.0, last_lon = 0.0; // degrees, its latest in-view step

@@ -131,13 +131,13 @@ TEST_F(SatelliteViewTest, CrossingTheDateLineDrawsNothingAcrossTheMap)
 TEST_F(SatelliteViewTest, ANewTrackStartsWithASinglePixel)
 {
     plot_satellite_at(20.0, 30.0, PlotDraw::TRACK);
-    view(2).track_started = 0;
+    view(2).track_started = false;
     plot_satellite_at(25.0, 35.0, PlotDraw::TRACK);
     const MapPoint first = projected(20.0, 30.0);
     const MapPoint second = projected(25.0, 35.0);
     EXPECT_EQ(pixel_at_offset((first.x + second.x) / 2, (first.y + second.y) / 2), BLACK);
     EXPECT_EQ(pixel_at_offset(second.x, second.y), track_color_for(2));
-    EXPECT_EQ(view(2).track_started, 1);
+    EXPECT_TRUE(view(2).track_started);
     EXPECT_EQ(view(2).track_px, second.x);
     EXPECT_EQ(view(2).marker_py, second.y);
 }
@@ -184,12 +184,12 @@ TEST_F(SatelliteViewTest, DirectionFollowsTheLatitudeOfTheLastComputation)
     struct Case {
         const char* why;
         double previous_lat, lat;
-        int northbound;
+        bool northbound;
     };
     const std::array<Case, 3> cases { {
-        { "rising latitude is northbound", 10.0, 10.5, 1 },
-        { "an unchanged latitude stays northbound", 10.0, 10.0, 1 },
-        { "falling latitude is southbound", 10.0, 9.5, 0 },
+        { "rising latitude is northbound", 10.0, 10.5, true },
+        { "an unchanged latitude stays northbound", 10.0, 10.0, true },
+        { "falling latitude is southbound", 10.0, 9.5, false },
     } };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
@@ -213,7 +213,7 @@ TEST_F(SatelliteViewTest, ComputingWithoutDrawingLeavesTrackAndScreenAlone)
     EXPECT_EQ(view(2).lat, -5.0F);
     EXPECT_EQ(view(2).lon, 40.0F);
     EXPECT_EQ(view(2).prev_lat, -5.0F);
-    EXPECT_EQ(view(2).northbound, 0);
+    EXPECT_FALSE(view(2).northbound);
     EXPECT_EQ(state().last_sub_lat, -5.0F);
     EXPECT_EQ(state().last_sub_lon, 40.0F);
     EXPECT_EQ(view(2).marker_px, before.marker_px);
@@ -321,14 +321,14 @@ TEST_F(SatelliteViewTest, MarkerColoursShowSelectionAndDirection)
     struct Case {
         const char* why;
         bool selected;
-        int northbound;
+        bool northbound;
         int rim, fill, number;
     };
     const std::array<Case, 4> cases { {
-        { "selected and northbound", true, 1, 14, 11, 9 },
-        { "selected and southbound", true, 0, 12, 11, 9 },
-        { "other and northbound", false, 1, 14, 0, 14 },
-        { "other and southbound", false, 0, 12, 0, 14 },
+        { "selected and northbound", true, true, YELLOW, LIGHTCYAN, LIGHTBLUE },
+        { "selected and southbound", true, false, LIGHTRED, LIGHTCYAN, LIGHTBLUE },
+        { "other and northbound", false, true, YELLOW, BLACK, YELLOW },
+        { "other and southbound", false, false, LIGHTRED, BLACK, YELLOW },
     } };
     constexpr int INNER_RADIUS_PX = 6; // inside the rim at any aspect
     for (const Case& c : cases) {
@@ -339,7 +339,7 @@ TEST_F(SatelliteViewTest, MarkerColoursShowSelectionAndDirection)
         view(2).px = 200;
         view(2).py = 150;
         view(2).placed = true;
-        view(2).northbound = static_cast<std::int16_t>(c.northbound);
+        view(2).northbound = c.northbound;
         draw_marker();
         const int cx = MAP_ORIGIN_X_PX + 200;
         const int cy = MAP_ORIGIN_Y_PX + 150;

@@ -77,7 +77,7 @@ TEST_F(PredictionRunTest, F4StopsByItselfAfterFifteenRevolutionsAndKeepsItsPoint
             << "step " << k;
     }
     EXPECT_EQ(s.display_mode, DisplayMode::MODE_PREVIEW_DONE);
-    EXPECT_EQ(s.satellites.view[1].track_started, 0) << "the track starts afresh afterwards";
+    EXPECT_FALSE(s.satellites.view[1].track_started) << "the track starts afresh afterwards";
     // Fifteen orbits of track in satellite 1's colour across the empty map window.
     EXPECT_GT(pixels_of_color(MAP_LEFT, MAP_TOP, MAP_RIGHT, MAP_BOTTOM, track_color_for(1)), 5000);
     EXPECT_EQ(pixels_of_color(0, VALUE_ROW_TOP, getmaxx(), VALUE_ROW_BOTTOM, YELLOW), 0)
@@ -185,7 +185,7 @@ TEST_F(PredictionRunTest, EveryRunStartsWithNoPassInProgress)
     run_prediction(PredictMode::PREDICT_PREVIEW);
     const PassDetector& detector = state().pass_detector;
     ASSERT_EQ(state().preview_track.step_count, first_in_view + 2);
-    ASSERT_EQ(detector.in_pass, 1);
+    ASSERT_TRUE(detector.in_pass);
     ASSERT_GE(detector.previous_elevation, 0);
     ASSERT_TRUE(acquisition_window(detector, state().map).drawn);
 
