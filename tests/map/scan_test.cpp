@@ -204,15 +204,15 @@ TEST_F(ScanTest, ScanKeyArmsTheAlarmAndTheSecondPressPutsEverythingBack)
     const int box_top = box.bottom + 50;
     const int box_bottom = box.bottom + 70;
     state().satellites.selected = 2;
-    state().colors.key_color = 4;
-    state().colors.label_color = 5;
+    state().colors.key_color = RED;
+    state().colors.label_color = MAGENTA;
 
     toggle_scan();
     EXPECT_TRUE(state().flags.scan_on);
     EXPECT_TRUE(state().flags.alarm_on);
     EXPECT_EQ(state().satellites.selected, 2) << "the first step comes with the next cycle";
-    EXPECT_EQ(state().colors.key_color, 12);
-    EXPECT_EQ(state().colors.label_color, 11);
+    EXPECT_EQ(state().colors.key_color, LIGHTRED);
+    EXPECT_EQ(state().colors.label_color, LIGHTCYAN);
     EXPECT_EQ(getpixel(box.left, box_top), YELLOW);
     EXPECT_EQ(getpixel(box.right, box_bottom), YELLOW);
     EXPECT_GT(pixels_of_color(box.left, box_top, box.right, box_bottom, CYAN), 0);

@@ -104,7 +104,7 @@ TEST_F(ScreenDumpTest, PrintsExactlyTheScreensNonPaperPixels)
         for (int y = 0; y <= getmaxy(); ++y)
             for (int x = 0; x <= getmaxx(); ++x) {
                 const int color = getpixel(x, y);
-                wrong += dump->at(x, y) != (color != 0 && color != 1) ? 1 : 0;
+                wrong += dump->at(x, y) != (color != BLACK && color != BLUE) ? 1 : 0;
             }
         EXPECT_EQ(wrong, 0);
         std::filesystem::remove(dir.path() / "lpt1.prn");

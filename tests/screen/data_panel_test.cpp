@@ -257,10 +257,10 @@ TEST_F(DataPanelTest, ListColoursShowSelectionAndRange)
         int color;
     };
     const std::array<Row, 4> rows { {
-        { "in range: light green", "NOAA 15", 10.0, 98.7, 10 },
-        { "low inclination: light cyan", "ISS", 10.0, 51.6, 11 },
-        { "selected, in range or not: light red", "AO-7", 10.0, 101.7, 12 },
-        { "below the horizon: light cyan", "SO-50", -2.0, 64.6, 11 },
+        { "in range: light green", "NOAA 15", 10.0, 98.7, LIGHTGREEN },
+        { "low inclination: light cyan", "ISS", 10.0, 51.6, LIGHTCYAN },
+        { "selected, in range or not: light red", "AO-7", 10.0, 101.7, LIGHTRED },
+        { "below the horizon: light cyan", "SO-50", -2.0, 64.6, LIGHTCYAN },
     } };
     for (std::size_t k = 1; k <= rows.size(); ++k) {
         s.satellites.elements[k].name = rows[k - 1].name;

@@ -89,8 +89,8 @@ TEST(MenuBar, ThePreviewLegendNamesTheFileAsItIsWritten)
 TEST(MenuBar, LegendsUseTheColoursAsTheCallerLeftThem)
 {
     start_tracking_screen(GraphicsMode::FULL);
-    state().colors.key_color = 5;
-    state().colors.label_color = 6;
+    state().colors.key_color = MAGENTA;
+    state().colors.label_color = BROWN;
     dispatch_key('D'); // F10's byte: legend 10, drawn without resetting the colours
     EXPECT_EQ(state().flags.menu_page, MenuMode::LEGEND_SECOND_MENU);
     EXPECT_GT(pixels_of_color(3, 3, 637, 18, MAGENTA), 50);
