@@ -218,7 +218,7 @@ TEST_F(ConsoleTest, CprintfWritesInsideTheWindowInItsColours)
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "") << "conio writes to the screen only";
     EXPECT_EQ(text_row(2), " ab");
     EXPECT_EQ(text_row(3), "   cd") << "a line feed alone keeps the column";
-    EXPECT_EQ(platform::text_cell(1, 2).attribute, 0x1B);
+    EXPECT_EQ(platform::text_cell(1, 2).attribute, LIGHTCYAN | (BLUE << 4));
     EXPECT_EQ(wherex(), 5);
     EXPECT_EQ(wherey(), 2);
 }
