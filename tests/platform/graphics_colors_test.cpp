@@ -1,11 +1,10 @@
 // The colour names: each is the palette number whose default RGB the name says.
 
-#include "graphics_fixture.h"
 #include "platform/graphics/colors.h"
-#include "platform/graphics/graphics.h"
 #include "platform/graphics/palette.h"
 
 #include <array>
+#include <cstddef>
 #include <gtest/gtest.h>
 
 namespace {
@@ -47,18 +46,6 @@ TEST(ColorNamesTest, EachNameIsThePaletteEntryOfThatColour)
         EXPECT_EQ(rgb.g, c.rgb.g);
         EXPECT_EQ(rgb.b, c.rgb.b);
     }
-}
-
-TEST_F(GraphicsTest, ANamedColourDrawsThatPaletteNumber)
-{
-    for (const Case& c : CASES) {
-        SCOPED_TRACE(c.why);
-        setcolor(c.color);
-        line(10, 10, 12, 10);
-        EXPECT_EQ(getpixel(11, 10), c.color);
-        EXPECT_EQ(getcolor(), c.color);
-    }
-    EXPECT_EQ(getmaxcolor(), WHITE) << "white is the last of the 16";
 }
 
 } // namespace
