@@ -51,7 +51,7 @@ double visible_pixels(const std::vector<Segment>& segments)
 {
     // Counted by drawing once in a colour of its own.
     cleardevice();
-    setcolor(5);
+    setcolor(MAGENTA);
     for (const Segment& s : segments)
         line(s.x1, s.y1, s.x2, s.y2);
     const Framebuffer& fb = framebuffer();
@@ -98,12 +98,12 @@ BENCHMARK(BM_line_clipped);
 void BM_floodfill_large(benchmark::State& state)
 {
     start_screen(VGAHI);
-    setcolor(9);
+    setcolor(LIGHTBLUE);
     rectangle(20, 40, 621, 441);
     int color = 0;
     for (auto _ : state) {
         setfillstyle(SOLID_FILL, 1 + (++color & 1));
-        floodfill(300, 200, 9);
+        floodfill(300, 200, LIGHTBLUE);
     }
     count_pixels(state, 600.0 * 400.0);
 }
@@ -113,10 +113,10 @@ BENCHMARK(BM_floodfill_large);
 void BM_floodfill_marker(benchmark::State& state)
 {
     start_screen(VGAMED);
-    setcolor(14);
+    setcolor(YELLOW);
     circle(100, 100, 8);
-    setfillstyle(SOLID_FILL, 11);
-    floodfill(100, 100, 14);
+    setfillstyle(SOLID_FILL, LIGHTCYAN);
+    floodfill(100, 100, YELLOW);
     const Framebuffer& fb = framebuffer();
     double inside = 0;
     for (const std::uint8_t p : fb.pages[0])
@@ -124,7 +124,7 @@ void BM_floodfill_marker(benchmark::State& state)
     int color = 0;
     for (auto _ : state) {
         setfillstyle(SOLID_FILL, 2 + (++color & 1));
-        floodfill(102, 98, 14);
+        floodfill(102, 98, YELLOW);
     }
     count_pixels(state, inside);
 }

@@ -20,18 +20,18 @@ constexpr std::size_t DATE_CHARS = 10; // yyyy-mm-dd
 
 // Colours, as the tracking screen uses them: the frame's light blue band on blue, the
 // graticule's grey dots and yellow labels, the legend's light red and light cyan.
-constexpr int FRAME_COLOR = 9;
-constexpr int FRAME_FILL_COLOR = 1;
-constexpr int RING_DOT_COLOR = 7;
-constexpr int LABEL_COLOR = 14;
-constexpr int KEY_COLOR = 12;
-constexpr int TEXT_COLOR = 11;
-constexpr int TRACK_COLOR = 11;
-constexpr int TICK_COLOR = 15;
-constexpr int TICK_LABEL_COLOR = 7;
-constexpr int AOS_COLOR = 10;
-constexpr int LOS_COLOR = 12;
-constexpr int MAX_COLOR = 14;
+constexpr int FRAME_COLOR = LIGHTBLUE;
+constexpr int FRAME_FILL_COLOR = BLUE;
+constexpr int RING_DOT_COLOR = LIGHTGRAY;
+constexpr int LABEL_COLOR = YELLOW;
+constexpr int KEY_COLOR = LIGHTRED;
+constexpr int TEXT_COLOR = LIGHTCYAN;
+constexpr int TRACK_COLOR = LIGHTCYAN;
+constexpr int TICK_COLOR = WHITE;
+constexpr int TICK_LABEL_COLOR = LIGHTGRAY;
+constexpr int AOS_COLOR = LIGHTGREEN;
+constexpr int LOS_COLOR = LIGHTRED;
+constexpr int MAX_COLOR = YELLOW;
 
 // The horizon is a band FRAME_BAND_PX wide outside the horizon circle, like the map's frame.
 constexpr int FRAME_BAND_PX = 8;
@@ -287,7 +287,7 @@ void draw_title_bar(const SkyPlot& plot)
 {
     const std::array<int, 10> bar { BAR_LEFT, BAR_TOP, BAR_RIGHT, BAR_TOP, BAR_RIGHT, BAR_BOTTOM,
         BAR_LEFT, BAR_BOTTOM, BAR_LEFT, BAR_TOP };
-    setfillstyle(SOLID_FILL, 0);
+    setfillstyle(SOLID_FILL, BLACK);
     setcolor(FRAME_COLOR);
     fillpoly(static_cast<int>(bar.size() / 2), bar.data());
     rectangle(BAR_LEFT + 1, BAR_TOP + 1, BAR_RIGHT - 1, BAR_BOTTOM - 1);

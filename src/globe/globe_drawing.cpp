@@ -16,10 +16,10 @@
 
 namespace {
 
-constexpr int RIM_COLOR = 14;
-constexpr int DISK_COLOR = 1;
-constexpr int GRID_SHOWN_COLOR = 14;
-constexpr int GRID_HIDDEN_COLOR = 0;
+constexpr int RIM_COLOR = YELLOW;
+constexpr int DISK_COLOR = BLUE;
+constexpr int GRID_SHOWN_COLOR = YELLOW;
+constexpr int GRID_HIDDEN_COLOR = BLACK;
 constexpr int GRID_STEP_DEG = 15;
 constexpr int GRID_DOT_STEP_DEG = 3;
 constexpr int PARALLEL_LAST = 5; // parallels -75 .. 75 degrees
@@ -29,16 +29,16 @@ constexpr int MERIDIAN_DOT_LAST = 29; // -87 .. 87 degrees of latitude
 
 constexpr std::int16_t LAST_CONTINUATION_CODE = 7;
 constexpr std::int16_t CODES_PER_CATEGORY = 1000;
-constexpr int SEGMENT_START_COLOR = 14;
-// The globe's own line colours by category; any other category is white.
-//                                                  category 0   1  2  3   4   5  6  7
-constexpr std::array<int, 8> GLOBE_COAST_COLOR = { 15, 15, 4, 3, 14, 15, 1, 9 };
-constexpr int OTHER_CATEGORY_COLOR = 15;
+constexpr int SEGMENT_START_COLOR = YELLOW;
+// The globe's own line colours by category 0 to 7; any other category is white.
+constexpr std::array<int, 8> GLOBE_COAST_COLOR
+    = { WHITE, WHITE, RED, CYAN, YELLOW, WHITE, BLUE, LIGHTBLUE };
+constexpr int OTHER_CATEGORY_COLOR = WHITE;
 
-constexpr int PREVIEW_SHOWN_COLOR = 10;
-constexpr int PREVIEW_HIDDEN_COLOR = 8;
+constexpr int PREVIEW_SHOWN_COLOR = LIGHTGREEN;
+constexpr int PREVIEW_HIDDEN_COLOR = DARKGRAY;
 
-constexpr int MARKER_COLOR = 14;
+constexpr int MARKER_COLOR = YELLOW;
 constexpr int MARKER_RADIUS_PX = 8;
 constexpr int MARKER_NUMBER_SIZE = 5;
 constexpr int TEXT_SIZE_LEFT = 4;

@@ -20,8 +20,7 @@
 
 namespace {
 
-constexpr std::int16_t VALUES_COLOR = 14;
-constexpr std::int16_t TWO_PAGE_MODE = 1;
+constexpr std::int16_t VALUES_COLOR = YELLOW;
 constexpr int NO_PENDING_KEY = -1; // no key byte is a negative number
 
 enum class Frame { GO_ON, LEAVE };
@@ -56,7 +55,7 @@ void leave_globe_view()
     SharedState& s = state();
     init_graphics(GraphicsMode::FULL);
     draw_title();
-    draw_legend(LEGEND_MAIN);
+    draw_legend(MenuMode::LEGEND_MAIN);
     draw_satellite_list();
     reset_world_view();
     if (s.flags.scan_on) {
@@ -76,7 +75,7 @@ public:
         init_graphics(GraphicsMode::TWO_PAGE);
         s.coastlines.active_coastline = s.coastlines.world_coastline;
         globe_view().view_height = GLOBE_ALTITUDE;
-        s.display_mode = MODE_GLOBE;
+        s.display_mode = DisplayMode::MODE_GLOBE;
         s.satellites.current = s.satellites.selected;
         read_clock();
         load_current_elements(s.satellites.current);
@@ -95,9 +94,9 @@ public:
         setactivepage(page_);
         clearviewport();
         draw_title();
-        draw_legend(LEGEND_GLOBE);
+        draw_legend(MenuMode::LEGEND_GLOBE);
         draw_panel_labels();
-        plot_satellite(0);
+        plot_satellite(PlotDraw::NOTHING);
         keep_own_position_if_refused();
         draw_clock(VALUES_COLOR);
         draw_panel_values(VALUES_COLOR);
@@ -169,9 +168,9 @@ void run_globe_animation()
     SharedState& s = state();
     s.coastlines.active_coastline = s.coastlines.world_coastline;
     globe_view().view_height = GLOBE_ALTITUDE;
-    s.display_mode = MODE_GLOBE;
+    s.display_mode = DisplayMode::MODE_GLOBE;
     // The one-page mode has no page 1: the animation draws on its only page.
-    const bool two_pages = s.screen.graphics_mode == TWO_PAGE_MODE;
+    const bool two_pages = s.screen.graphics_mode == VGAMED;
     int page = two_pages ? 1 : 0;
     while (kbhit() == 0) {
         const std::int64_t started_ms = platform::pacing_now_ms();

@@ -9,7 +9,7 @@ namespace {
 
 constexpr double GLOBE_EARTH_DIAMETER = 6864.0; // 2R, view units
 constexpr double GLOBE_EARTH_RADIUS_SQUARED = 11'778'624.0; // R squared
-constexpr int BORDER_COLOR = 9;
+constexpr int BORDER_COLOR = LIGHTBLUE;
 constexpr int CLIP_ON = 1;
 constexpr double DISK_HEIGHTS_PER_SCREEN = 3.0; // the vertical radius is max_y / 3
 

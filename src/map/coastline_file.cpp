@@ -25,7 +25,7 @@ constexpr std::int16_t CODES_PER_CATEGORY = 1000;
 constexpr float PEN_UP_JUMP_PX = 181.0F;
 // Categories without an entry in the colour table are hidden like category 0: a file that
 // uses them was not made for this program, and drawing them black shows nothing.
-constexpr std::int16_t UNKNOWN_CATEGORY_COLOR = 0;
+constexpr std::int16_t UNKNOWN_CATEGORY_COLOR = BLACK;
 
 long records_read = 0;
 
@@ -148,7 +148,7 @@ private:
     // The pixel the last drawing operation ended on, and its colour.
     bool has_last_ = false;
     int last_x_ = 0, last_y_ = 0;
-    int last_color_ = 0;
+    int last_color_ = BLACK;
 };
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "map/coastline_file.h"
 #include "map/map_window.h"
 #include "platform/files/files.h"
+#include "platform/graphics/colors.h"
 #include "screen/data_panel.h"
 #include "screen/screen_layout.h"
 #include "state/satellite_selection.h"
@@ -10,7 +11,7 @@
 
 namespace {
 
-constexpr int TRACK_TEXT_COLOR = 14;
+constexpr int TRACK_TEXT_COLOR = YELLOW;
 
 bool both_images_exist()
 {
@@ -32,7 +33,7 @@ void prepare_map_background()
     if (both_images_exist()) {
         // The frame is part of the stored picture.
         draw_title();
-        draw_menu_bar(LEGEND_MAIN);
+        draw_menu_bar(MenuMode::LEGEND_MAIN);
         draw_satellite_list();
         // The frame image is shown first only to find out that it reads; the world covers it.
         // A damaged image is reported; one of another size is made again as a missing one is.

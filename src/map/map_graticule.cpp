@@ -9,8 +9,8 @@
 
 namespace {
 
-constexpr int GRID_DOT_COLOR = 7; // light grey
-constexpr int GRID_LABEL_COLOR = 14; // yellow
+constexpr int GRID_DOT_COLOR = LIGHTGRAY;
+constexpr int GRID_LABEL_COLOR = YELLOW;
 constexpr int GRID_LABEL_SIZE = 4;
 constexpr const char* GRID_LABEL_FORMAT = "%4d";
 // Meridian labels stand with their bottom this far below the window's bottom edge.

@@ -99,7 +99,7 @@ bool map_image_fits(std::int16_t action)
 void clear_map_area()
 {
     const MapArea area = map_area();
-    setcolor(0);
+    setcolor(BLACK);
     for (int y = area.top; y <= area.bottom; ++y)
         line(AREA_LEFT_X, y, area.right, y);
 }

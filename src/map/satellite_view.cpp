@@ -14,17 +14,17 @@
 
 namespace {
 
-constexpr int SELECTED_FILL_COLOR = 11; // light cyan
-constexpr int OTHER_FILL_COLOR = 0; // black
-constexpr int SELECTED_NUMBER_COLOR = 9; // light blue
-constexpr int OTHER_NUMBER_COLOR = 14; // yellow
+constexpr int SELECTED_FILL_COLOR = LIGHTCYAN;
+constexpr int OTHER_FILL_COLOR = BLACK;
+constexpr int SELECTED_NUMBER_COLOR = LIGHTBLUE;
+constexpr int OTHER_NUMBER_COLOR = YELLOW;
 constexpr int FILL_SEED_DX = 2; // the flood fill starts up and right of the centre
 constexpr int FILL_SEED_DY = -2;
 constexpr int TICK_SIZE = 4;
-constexpr int TICK_ERASE_COLOR = 1; // the blue of the frame band
-constexpr int TICK_COLOR = 15;
+constexpr int TICK_ERASE_COLOR = BLUE; // the frame band's
+constexpr int TICK_COLOR = WHITE;
 constexpr int LEFT_TICK_DX = -6;
-constexpr int BUFFER_ALLOCATION_COLOR = 14;
+constexpr int BUFFER_ALLOCATION_COLOR = YELLOW;
 constexpr const char* TICK_TEXT = "+";
 
 // A screen rectangle, corners included.
@@ -103,7 +103,7 @@ void use_track_color()
     SharedState& s = state();
     const int i = s.satellites.current;
     const std::int16_t color
-        = track_color_for(s.display_mode == MODE_PREVIEW ? s.satellites.selected : i);
+        = track_color_for(s.display_mode == DisplayMode::MODE_PREVIEW ? s.satellites.selected : i);
     setcolor(color);
     s.track_color = color;
 }
@@ -117,7 +117,7 @@ std::int16_t track_color_for(int satellite)
     return static_cast<std::int16_t>(color < 0 ? state().screen.max_color : color);
 }
 
-void plot_satellite(std::int16_t draw)
+void plot_satellite(PlotDraw draw)
 {
     if (propagate_current() == PROPAGATION_DONE) {
         plot_satellite_at(state().look_angles.latitude, state().look_angles.longitude, draw);
@@ -128,7 +128,7 @@ void plot_satellite(std::int16_t draw)
     use_track_color();
 }
 
-void plot_satellite_at(double lat_deg, double lon_deg, std::int16_t draw)
+void plot_satellite_at(double lat_deg, double lon_deg, PlotDraw draw)
 {
     SharedState& s = state();
     const int i = s.satellites.current;
@@ -139,7 +139,7 @@ void plot_satellite_at(double lat_deg, double lon_deg, std::int16_t draw)
     s.last_sub_lon = static_cast<float>(lon_deg);
     view.lat = s.last_sub_lat;
     view.lon = s.last_sub_lon;
-    view.northbound = view.lat >= view.prev_lat ? 1 : 0;
+    view.northbound = view.lat >= view.prev_lat;
     view.prev_lat = view.lat;
 
     const MapPoint point
@@ -147,15 +147,15 @@ void plot_satellite_at(double lat_deg, double lon_deg, std::int16_t draw)
     view.px = point.x;
     view.py = point.y;
     view.placed = true;
-    if (draw == 0)
+    if (draw == PlotDraw::NOTHING)
         return;
 
     if (i == s.satellites.selected)
         draw_position_ticks();
-    if (view.track_started < 1) {
+    if (!view.track_started) {
         view.track_px = view.px;
         view.track_py = view.py;
-        view.track_started = 1;
+        view.track_started = true;
     }
     const int x = s.map.origin_x + view.px;
     const int y = s.map.origin_y + view.py;
@@ -226,7 +226,7 @@ void draw_marker_in(const MarkerStyle& style)
     const SatelliteView& view = view_of(i);
     if (!view.placed)
         return;
-    const int rim = view.northbound == 1 ? NORTHBOUND_RIM_COLOR : SOUTHBOUND_RIM_COLOR;
+    const int rim = view.northbound ? NORTHBOUND_RIM_COLOR : SOUTHBOUND_RIM_COLOR;
     const int x = s.map.origin_x + view.px;
     const int y = s.map.origin_y + view.py;
 

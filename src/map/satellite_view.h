@@ -1,6 +1,8 @@
 #pragma once
 // Ground tracks, satellite markers and position ticks.
 
+#include "platform/graphics/colors.h"
+
 #include <cstdint>
 
 // A jump of this many pixels or more along either axis between two track points draws no line
@@ -8,16 +10,21 @@
 inline constexpr int TRACK_NO_LINE_JUMP_PX = 180;
 inline constexpr int MARKER_RADIUS_PX = 8;
 // A marker's rim follows the direction of motion; its number is drawn in small font size 5.
-inline constexpr int NORTHBOUND_RIM_COLOR = 14; // yellow
-inline constexpr int SOUTHBOUND_RIM_COLOR = 12; // light red
+inline constexpr int NORTHBOUND_RIM_COLOR = YELLOW;
+inline constexpr int SOUTHBOUND_RIM_COLOR = LIGHTRED;
 inline constexpr int MARKER_NUMBER_SIZE = 5;
 // The saved block around a marker reaches this far from its centre: 17x17 pixels in all.
 inline constexpr int MARKER_HALF_BOX_PX = 8;
 
-void plot_satellite(std::int16_t draw);
+// What a plot draws besides placing the satellite: nothing (a position for the panel, the zoom
+// bounds or the globe; the track, marker place and track_started untouched), or the new track
+// point joined to the track, the ticks moved.
+enum class PlotDraw : std::int8_t { NOTHING, TRACK };
+
+void plot_satellite(PlotDraw draw);
 // Steps of plot_satellite after the propagation, with the sub-satellite point given (degrees):
-// updates satellite current's view and, with draw = 1, plots the track point and moves the ticks.
-void plot_satellite_at(double lat_deg, double lon_deg, std::int16_t draw);
+// updates satellite current's view and draws as draw says.
+void plot_satellite_at(double lat_deg, double lon_deg, PlotDraw draw);
 // The colour satellite i draws its track in: max_color - i, kept inside the palette.
 std::int16_t track_color_for(int satellite);
 void draw_position_ticks();

@@ -15,8 +15,8 @@ namespace {
 constexpr int BEEPS_PER_ALARM = 3;
 constexpr unsigned BEEP_PAUSE_MS = 500;
 constexpr const char* BEL = "\a";
-constexpr int PANEL_SHOW_COLOR = 14;
-constexpr int PANEL_ERASE_COLOR = 0;
+constexpr int PANEL_SHOW_COLOR = YELLOW;
+constexpr int PANEL_ERASE_COLOR = BLACK;
 
 } // namespace
 
@@ -28,11 +28,11 @@ void scan_step()
     select_next_satellite();
     satellites.current = satellites.selected;
     load_current_elements(satellites.selected);
-    plot_satellite(0);
+    plot_satellite(PlotDraw::NOTHING);
     restart_track(state().satellites.selected);
     draw_panel_values(PANEL_SHOW_COLOR);
     draw_satellite_list();
-    if (is_in_range(satellites.selected) && state().flags.alarm_on == 1) {
+    if (is_in_range(satellites.selected) && state().flags.alarm_on) {
         for (int beep = 0; beep < BEEPS_PER_ALARM; ++beep) {
             platform::console_write(BEL);
             delay(BEEP_PAUSE_MS);
@@ -44,14 +44,14 @@ void toggle_scan()
 {
     SharedState& s = state();
     if (!s.flags.scan_on) {
-        draw_legend(LEGEND_SCAN);
+        draw_legend(MenuMode::LEGEND_SCAN);
         s.flags.scan_on = true;
-        s.flags.alarm_on = 1;
+        s.flags.alarm_on = true;
         draw_alarm_indicator();
         clear_value_row();
         return;
     }
-    s.flags.alarm_on = 0;
+    s.flags.alarm_on = false;
     clear_value_row();
     s.satellites.selected = 1;
     s.satellites.current = 1;
@@ -59,12 +59,12 @@ void toggle_scan()
     draw_satellite_list();
     erase_alarm_indicator();
     s.flags.scan_on = false;
-    draw_legend(LEGEND_MAIN);
+    draw_legend(MenuMode::LEGEND_MAIN);
 }
 
 void toggle_alarm()
 {
     RunFlags& flags = state().flags;
-    flags.alarm_on = flags.alarm_on == 1 ? 0 : 1;
+    flags.alarm_on = !flags.alarm_on;
     show_alarm_state(flags.alarm_on);
 }

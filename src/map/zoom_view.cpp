@@ -3,6 +3,7 @@
 #include "map/coastline_file.h"
 #include "map/map_window.h"
 #include "map/satellite_view.h"
+#include "platform/graphics/colors.h"
 #include "platform/keyboard/keyboard.h"
 #include "print/screen_dump.h"
 #include "screen/data_panel.h"
@@ -16,9 +17,9 @@
 
 namespace {
 
-constexpr std::int16_t SHOW_COLOR = 14;
-constexpr std::int16_t ERASE_COLOR = 0;
-constexpr int RECENTRED_TEXT_COLOR = 4;
+constexpr std::int16_t SHOW_COLOR = YELLOW;
+constexpr std::int16_t ERASE_COLOR = BLACK;
+constexpr int RECENTRED_TEXT_COLOR = RED;
 constexpr unsigned MARKER_SHOWN_MS = 250;
 constexpr unsigned VALUES_SHOWN_MS = 1000;
 
@@ -36,8 +37,8 @@ bool selected_refused()
     return table.fix[static_cast<std::size_t>(table.selected)].refused;
 }
 
-// The selected satellite computed (and with draw = 1 plotted) at the clock.
-void compute_selected(std::int16_t draw)
+// The selected satellite computed (and plotted as draw says) at the clock.
+void compute_selected(PlotDraw draw)
 {
     SatelliteTable& table = state().satellites;
     table.current = table.selected;
@@ -48,13 +49,13 @@ void compute_selected(std::int16_t draw)
 void enter()
 {
     SharedState& s = state();
-    s.display_mode = MODE_ZOOM;
+    s.display_mode = DisplayMode::MODE_ZOOM;
     draw_clock(ERASE_COLOR);
     restart_every_track();
     s.coastlines.active_coastline = s.coastlines.zoom_coastline;
     s.satellites.current = s.satellites.selected;
     read_clock();
-    compute_selected(0);
+    compute_selected(PlotDraw::NOTHING);
     // A satellite the model refuses is centred on its own last position (the middle of the
     // world before it has one), not on the point another satellite left in the look angles.
     const SatelliteView& view = selected_view();
@@ -65,7 +66,7 @@ void enter()
     else
         set_zoom_bounds(0.0, 0.0);
     show_map_image(SHOW_FRAME);
-    draw_legend(LEGEND_ZOOM);
+    draw_legend(MenuMode::LEGEND_ZOOM);
     s.satellites.current = s.satellites.selected;
     restart_track(state().satellites.selected);
     draw_coastlines();
@@ -82,7 +83,7 @@ void leave()
     set_text_color(ERASE_COLOR);
     draw_panel_values(ERASE_COLOR);
     reset_world_view();
-    draw_legend(LEGEND_MAIN);
+    draw_legend(MenuMode::LEGEND_MAIN);
 }
 
 // After a re-centre: the selected satellite's marker place under the new bounds, and the block
@@ -117,7 +118,7 @@ void follow_the_satellite()
     // Every pass plots an isolated point: the path is a trail of single pixels.
     restart_track(state().satellites.selected);
     read_clock();
-    compute_selected(1);
+    compute_selected(PlotDraw::TRACK);
     save_marker_background();
     draw_marker();
     delay(MARKER_SHOWN_MS);
@@ -126,7 +127,7 @@ void follow_the_satellite()
     if (recentre) {
         recentre_zoom_view();
         place_marker_in_new_view();
-        draw_legend(LEGEND_ZOOM);
+        draw_legend(MenuMode::LEGEND_ZOOM);
         set_text_color(RECENTRED_TEXT_COLOR);
     }
     draw_clock(SHOW_COLOR);

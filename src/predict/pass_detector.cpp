@@ -21,17 +21,17 @@ PassEvents track_pass(PassDetector& detector, const PassStep& step)
     const double elevation = step.placed ? step.elevation_deg : static_cast<double>(NO_ELEVATION);
     if (elevation > 0.0) {
         events.in_view = true;
-        if (detector.in_pass == 0) {
+        if (!detector.in_pass) {
             detector.aos_lat = static_cast<double>(step.lat_deg);
             detector.aos_lon = static_cast<double>(step.lon_deg);
-            detector.in_pass = 1;
+            detector.in_pass = true;
         } else {
             events.flash = true;
         }
         detector.last_lat = static_cast<double>(step.lat_deg);
         detector.last_lon = static_cast<double>(step.lon_deg);
     } else {
-        detector.in_pass = 0;
+        detector.in_pass = false;
     }
     events.pass_ended = detector.previous_elevation >= 0 && elevation <= 0.0;
     detector.previous_elevation = truncated_degrees(elevation);

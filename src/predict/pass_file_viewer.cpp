@@ -21,13 +21,13 @@
 
 namespace {
 
-constexpr int OUTER_FRAME_COLOR = 9;
-constexpr int INNER_FRAME_COLOR = 3;
+constexpr int OUTER_FRAME_COLOR = LIGHTBLUE;
+constexpr int INNER_FRAME_COLOR = CYAN;
 constexpr int OUTER_FRAME_LEFT = 1, OUTER_FRAME_TOP = 1, OUTER_FRAME_RIGHT = 639,
               OUTER_FRAME_BOTTOM = 85;
 constexpr int INNER_FRAME_LEFT = 3, INNER_FRAME_TOP = 4, INNER_FRAME_RIGHT = 637,
               INNER_FRAME_BOTTOM = 83;
-constexpr int LEAVING_TEXT_COLOR = 0;
+constexpr int LEAVING_TEXT_COLOR = BLACK;
 constexpr int PAGE_LINES = 3;
 // The second bytes of the keys the viewer knows.
 constexpr int KEY_UP = platform::SCAN_UP;
@@ -92,7 +92,7 @@ void leave()
     // The band put back holds the frame: drawing it again would cover the grid's dots on it.
     draw_satellite_list();
     draw_title();
-    draw_legend(LEGEND_MAIN);
+    draw_legend(MenuMode::LEGEND_MAIN);
 }
 
 // The file could not be opened: the message in the window, a key, and back.
@@ -150,7 +150,7 @@ void view_pass_file()
     }
     view.next_line = 0;
     clear_band();
-    draw_menu_bar(LEGEND_VIEWER);
+    draw_menu_bar(MenuMode::LEGEND_VIEWER);
     draw_frames();
     open_text_window();
     for (int i = 0; i < VIEWER_ROWS; ++i)

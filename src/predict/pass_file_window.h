@@ -3,6 +3,8 @@
 // showing three lines of the file being viewed and scrolled a line at a time. Lines are found
 // by number: line n starts at byte PASS_LINE_STRIDE * n.
 
+#include "platform/graphics/colors.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -16,8 +18,8 @@ inline constexpr int VIEWER_WINDOW_LEFT = 2;
 inline constexpr int VIEWER_WINDOW_TOP = 3;
 inline constexpr int VIEWER_WINDOW_RIGHT = 79;
 inline constexpr int VIEWER_WINDOW_BOTTOM = VIEWER_WINDOW_TOP + VIEWER_ROWS - 1;
-inline constexpr int VIEWER_TEXT_COLOR = 11; // light cyan
-inline constexpr int VIEWER_MESSAGE_COLOR = 4; // red
+inline constexpr int VIEWER_TEXT_COLOR = LIGHTCYAN;
+inline constexpr int VIEWER_MESSAGE_COLOR = RED;
 
 // Shown in the window when the listing cannot be read (printf format, the file name); a key
 // is then waited for and the tracking screen comes back.

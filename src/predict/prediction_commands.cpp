@@ -17,14 +17,14 @@ void run_orbit_preview()
 {
     SharedState& s = state();
     SatelliteTable& table = s.satellites;
-    s.display_mode = MODE_PREVIEW;
+    s.display_mode = DisplayMode::MODE_PREVIEW;
     erase_position_ticks();
     table.current = table.selected;
     s.preview_track.preview_satellite = table.selected;
     table.last_elevation[static_cast<std::size_t>(table.selected)] = PREVIEW_LAST_ELEVATION;
     save_preview_background(table.selected);
     draw_marker();
-    run_prediction(PREDICT_PREVIEW);
+    run_prediction(PredictMode::PREDICT_PREVIEW);
     view_pass_file();
     restore_preview_background();
 }
@@ -32,7 +32,7 @@ void run_orbit_preview()
 void run_acquisition_windows()
 {
     erase_position_ticks();
-    run_prediction(PREDICT_WINDOWS);
+    run_prediction(PredictMode::PREDICT_WINDOWS);
     restart_every_track();
     view_pass_file();
 }

@@ -26,16 +26,16 @@
 
 namespace {
 
-constexpr std::int16_t SHOW_COLOR = 14;
-constexpr std::int16_t ERASE_COLOR = 0;
-constexpr std::int16_t RUN_KEY_COLOR = 12;
-constexpr std::int16_t RUN_LABEL_COLOR = 11;
-constexpr std::int16_t RUN_HIGHLIGHT_COLOR = 10;
+constexpr std::int16_t SHOW_COLOR = YELLOW;
+constexpr std::int16_t ERASE_COLOR = BLACK;
+constexpr std::int16_t RUN_KEY_COLOR = LIGHTRED;
+constexpr std::int16_t RUN_LABEL_COLOR = LIGHTCYAN;
+constexpr std::int16_t RUN_HIGHLIGHT_COLOR = LIGHTGREEN;
 
 // The step time flashed while a pass goes on, on the panel's station row.
 constexpr const char* FLASH_LABEL = "LOS:";
-constexpr int FLASH_LABEL_COLOR = 10;
-constexpr int FLASH_TIME_COLOR = 11;
+constexpr int FLASH_LABEL_COLOR = LIGHTGREEN;
+constexpr int FLASH_TIME_COLOR = LIGHTCYAN;
 constexpr int FLASH_LABEL_DX = -35; // from the middle of the screen
 constexpr int FLASH_TEXT_SIZE = 5;
 constexpr unsigned FLASH_SHOWN_MS = 100;
@@ -45,7 +45,7 @@ constexpr unsigned FLASH_SHOWN_MS = 100;
 constexpr std::int64_t REFUSED_STEP_MS = FLASH_SHOWN_MS;
 
 struct Run {
-    PredictMode mode = PREDICT_WINDOWS;
+    PredictMode mode = PredictMode::PREDICT_WINDOWS;
     bool stop = false;
     // The orbit number the F4 run counts from: the selected satellite's own, as last
     // computed; when it has none yet, that of the run's first computed step.
@@ -114,18 +114,18 @@ void make_step(Run& run)
     poll_keys(run);
     count_preview_step();
     advance_clock(PREDICT_STEP_SECONDS);
-    if (run.mode == PREDICT_PREVIEW) {
+    if (run.mode == PredictMode::PREDICT_PREVIEW) {
         show_clock_and_values();
         set_text_color(SHOW_COLOR);
     }
     load_current_elements(s.satellites.selected);
     s.satellites.current = s.satellites.selected;
-    plot_satellite(run.mode);
+    plot_satellite(run.mode == PredictMode::PREDICT_PREVIEW ? PlotDraw::TRACK : PlotDraw::NOTHING);
     if (s.satellites.fix[selected_slot()].refused)
         platform::wait_until_ms(platform::pacing_now_ms() + REFUSED_STEP_MS);
     if (pass_file().file_ok)
         record_pass_step();
-    if (run.mode == PREDICT_PREVIEW) {
+    if (run.mode == PredictMode::PREDICT_PREVIEW) {
         draw_clock(ERASE_COLOR);
         clear_value_row();
         erase_position_ticks();
@@ -151,8 +151,8 @@ void end_run()
     draw_clock(SHOW_COLOR);
     platform::console_write(platform::BEEP);
     draw_clock(ERASE_COLOR);
-    draw_legend(LEGEND_MAIN);
-    s.display_mode = MODE_PREVIEW_DONE;
+    draw_legend(MenuMode::LEGEND_MAIN);
+    s.display_mode = DisplayMode::MODE_PREVIEW_DONE;
     if (!close_pass_file())
         show_message_and_wait(
             platform::formatted_text(PASS_FILE_WRITE_FAILED, pass_file().pass_file_name.c_str()));
@@ -204,13 +204,13 @@ void draw_window()
 void run_prediction(PredictMode mode)
 {
     SharedState& s = state();
-    s.pass_detector.in_pass = 0;
+    s.pass_detector.in_pass = false;
     s.pass_detector.previous_elevation = NO_ELEVATION;
     s.colors.key_color = RUN_KEY_COLOR;
     s.colors.label_color = RUN_LABEL_COLOR;
     s.colors.highlight_color = RUN_HIGHLIGHT_COLOR;
-    draw_menu_bar(LEGEND_PREVIEW);
-    s.display_mode = MODE_PREVIEW;
+    draw_menu_bar(MenuMode::LEGEND_PREVIEW);
+    s.display_mode = DisplayMode::MODE_PREVIEW;
     s.preview_track.step_count = 0;
     // The run starts from the present; the first step computes the GMT breakdown.
     s.time_base.now = platform::time_now();

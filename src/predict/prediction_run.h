@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string_view>
 
-// The kind of run; also the draw flag of each step's plot.
-enum PredictMode : std::int16_t {
+// The kind of run: F4 also draws each step's track point.
+enum class PredictMode : std::int16_t {
     PREDICT_WINDOWS = 0, // Shift-F4
     PREDICT_PREVIEW = 1, // F4
 };

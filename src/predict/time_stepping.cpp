@@ -19,12 +19,12 @@
 
 namespace {
 
-constexpr std::int16_t SHOW_COLOR = 14;
-constexpr std::int16_t ERASE_COLOR = 0;
-constexpr std::int16_t INDICATOR_COLOR = 10; // light green
+constexpr std::int16_t SHOW_COLOR = YELLOW;
+constexpr std::int16_t ERASE_COLOR = BLACK;
+constexpr std::int16_t INDICATOR_COLOR = LIGHTGREEN;
 constexpr int INDICATOR_TEXT_SIZE = 5;
-constexpr int STEPPING_FILL_COLOR = 0; // black, whichever satellite is selected
-constexpr int STEPPING_NUMBER_COLOR = 14; // yellow
+constexpr int STEPPING_FILL_COLOR = BLACK; // whichever satellite is selected
+constexpr int STEPPING_NUMBER_COLOR = YELLOW;
 using platform::SECONDS_PER_MINUTE;
 constexpr int STEP_LIMIT_S = STEP_LIMIT_MIN * SECONDS_PER_MINUTE;
 // Each satellite's values stay this long in the panel while show positions cycles through them.
@@ -73,7 +73,7 @@ void compute_current(std::int16_t satellite)
     SatelliteTable& table = state().satellites;
     table.current = satellite;
     load_current_elements(satellite);
-    plot_satellite(0);
+    plot_satellite(PlotDraw::NOTHING);
 }
 
 void show_panel_values(std::int16_t color)
@@ -86,13 +86,13 @@ void enter()
 {
     SharedState& s = state();
     SteppingRun& run = stepping();
-    s.display_mode = MODE_PREVIEW;
+    s.display_mode = DisplayMode::MODE_PREVIEW;
     erase_position_ticks();
     run.step_seconds = 0;
     run.show_index = 0;
     read_clock();
     s.preview_track.step_count = 0;
-    draw_legend(LEGEND_TIME_STEPPING);
+    draw_legend(MenuMode::LEGEND_TIME_STEPPING);
     show_step_indicator(INDICATOR_COLOR);
 }
 
@@ -105,7 +105,7 @@ void leave()
     // The cycles and show positions moved the selection without the list: it shows satellite 1
     // again, as the panel and the filled marker will.
     draw_satellite_list();
-    draw_legend(LEGEND_MAIN);
+    draw_legend(MenuMode::LEGEND_MAIN);
     reset_world_view();
 }
 
@@ -218,7 +218,7 @@ void step_satellite()
     SharedState& s = state();
     SatelliteTable& table = s.satellites;
     const std::int16_t i = table.current;
-    s.display_mode = MODE_PREVIEW_DONE;
+    s.display_mode = DisplayMode::MODE_PREVIEW_DONE;
     load_current_elements(i);
     if (i == 1) {
         advance_clock(stepping().step_seconds);
@@ -233,7 +233,7 @@ void step_satellite()
         });
         table.current = 1;
     } else {
-        plot_satellite(0);
+        plot_satellite(PlotDraw::NOTHING);
     }
     // The marker is taken away where it now stands.
     SatelliteView& view = view_of(table.current);
@@ -245,9 +245,9 @@ void step_satellite()
         draw_clock(ERASE_COLOR);
         remove_every_marker();
     }
-    s.colors.key_color = 0;
-    s.colors.label_color = 0;
-    s.colors.highlight_color = 0;
+    s.colors.key_color = BLACK;
+    s.colors.label_color = BLACK;
+    s.colors.highlight_color = BLACK;
 }
 
 void show_step_indicator(std::int16_t color)

@@ -14,7 +14,7 @@ namespace {
 constexpr int MESSAGE_BAND_BOTTOM = 20;
 constexpr int MESSAGE_X = 10;
 constexpr int MESSAGE_Y = 5;
-constexpr int MESSAGE_COLOR = 12;
+constexpr int MESSAGE_COLOR = LIGHTRED;
 constexpr int MESSAGE_SIZE = 5;
 
 } // namespace
@@ -30,8 +30,8 @@ void show_band_message(std::string_view text, int beeps)
     const int right = getmaxx();
     const std::array<int, 10> band_shape { 0, 0, right, 0, right, MESSAGE_BAND_BOTTOM, 0,
         MESSAGE_BAND_BOTTOM, 0, 0 };
-    setcolor(0);
-    setfillstyle(SOLID_FILL, 0);
+    setcolor(BLACK);
+    setfillstyle(SOLID_FILL, BLACK);
     fillpoly(static_cast<int>(band_shape.size() / 2), band_shape.data());
     setcolor(MESSAGE_COLOR);
     settextstyle(SMALL_FONT, HORIZ_DIR, MESSAGE_SIZE);

@@ -23,10 +23,9 @@ constexpr int STRIP_WIDTH_PX = 8;
 constexpr std::array<std::uint8_t, 5> STRIP_COMMAND_640X480 { ESC, '*', 4, 48, 2 }; // 560 at 80 dpi
 constexpr std::array<std::uint8_t, 5> STRIP_COMMAND_640X350 { ESC, '*', 0, 174,
     1 }; // 430 at 60 dpi
-constexpr std::int16_t MODE_640X480 = 2;
 
-constexpr int PAPER_COLOR_BLACK = 0;
-constexpr int PAPER_COLOR_BLUE = 1;
+constexpr int PAPER_COLOR_BLACK = BLACK;
+constexpr int PAPER_COLOR_BLUE = BLUE;
 
 bool prints_as_dot(int color)
 {
@@ -61,7 +60,7 @@ std::vector<std::uint8_t> strip_of(const ActivePage& page, int x)
 {
     const ScreenSetup& screen = state().screen;
     const auto& command
-        = screen.graphics_mode == MODE_640X480 ? STRIP_COMMAND_640X480 : STRIP_COMMAND_640X350;
+        = screen.graphics_mode == VGAHI ? STRIP_COMMAND_640X480 : STRIP_COMMAND_640X350;
     std::vector<std::uint8_t> line(command.begin(), command.end());
     line.resize(line.size() + STRIP_MARGIN, 0);
     for (int y = 0; y <= screen.max_y; ++y) {

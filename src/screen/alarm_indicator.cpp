@@ -7,8 +7,8 @@ namespace {
 
 constexpr const char* ALARM_ON_TEXT = "ALARM:  ON";
 constexpr const char* ALARM_OFF_TEXT = "ALARM: OFF";
-constexpr int INDICATOR_BOX_COLOR = 14;
-constexpr int INDICATOR_TEXT_COLOR = 3;
+constexpr int INDICATOR_BOX_COLOR = YELLOW;
+constexpr int INDICATOR_TEXT_COLOR = CYAN;
 constexpr int INDICATOR_TEXT_SIZE = 5;
 constexpr int INDICATOR_TOP_DY = 50; // below the satellite list
 constexpr int INDICATOR_BOTTOM_DY = 70;
@@ -43,17 +43,17 @@ void draw_alarm_indicator()
     show_alarm_state(state().flags.alarm_on);
 }
 
-void show_alarm_state(std::int16_t alarm_on)
+void show_alarm_state(bool alarm_on)
 {
     set_indicator_style();
-    write_indicator_text(0, alarm_on == 1 ? ALARM_OFF_TEXT : ALARM_ON_TEXT);
-    write_indicator_text(INDICATOR_TEXT_COLOR, alarm_on == 1 ? ALARM_ON_TEXT : ALARM_OFF_TEXT);
+    write_indicator_text(BLACK, alarm_on ? ALARM_OFF_TEXT : ALARM_ON_TEXT);
+    write_indicator_text(INDICATOR_TEXT_COLOR, alarm_on ? ALARM_ON_TEXT : ALARM_OFF_TEXT);
 }
 
 void erase_alarm_indicator()
 {
-    draw_indicator_box(0);
+    draw_indicator_box(BLACK);
     set_indicator_style();
-    write_indicator_text(0, ALARM_ON_TEXT);
-    write_indicator_text(0, ALARM_OFF_TEXT);
+    write_indicator_text(BLACK, ALARM_ON_TEXT);
+    write_indicator_text(BLACK, ALARM_OFF_TEXT);
 }

@@ -8,4 +8,4 @@ void draw_alarm_indicator();
 // Box and both texts in black.
 void erase_alarm_indicator();
 // The text of the other state erased, then this one's in cyan. Small font size 5, left/centre.
-void show_alarm_state(std::int16_t alarm_on);
+void show_alarm_state(bool alarm_on);

@@ -13,8 +13,8 @@ namespace {
 
 constexpr int PANEL_TEXT_SIZE = 5;
 constexpr int LIST_TEXT_SIZE = 4;
-constexpr int LABEL_COLOR = 10; // light green
-constexpr int STATION_NAME_COLOR = 14; // yellow
+constexpr int LABEL_COLOR = LIGHTGREEN;
+constexpr int STATION_NAME_COLOR = YELLOW;
 constexpr int STATION_NAME_X = 70;
 constexpr const char* STATION_LABEL = "Station:";
 
@@ -51,7 +51,7 @@ constexpr std::size_t CTIME_TIME_OF_DAY_POS = 11;
 constexpr std::size_t CTIME_TIME_OF_DAY_LEN = 8;
 constexpr int CLEAR_ROW_WIDTH = 600;
 
-constexpr int LIST_BOX_COLOR = 9; // light blue
+constexpr int LIST_BOX_COLOR = LIGHTBLUE;
 constexpr int LIST_RIGHT_MARGIN = 7;
 constexpr int LIST_LEFT_GAP = 40; // between the map window and the list
 constexpr int SHORT_SCREEN_MAX_Y = 400; // below it the rows are 10 pixels high, else 15
@@ -59,12 +59,12 @@ constexpr int SHORT_ROW_HEIGHT = 10;
 constexpr int TALL_ROW_HEIGHT = 15;
 constexpr int LIST_NUMBER_DX = 5;
 constexpr int LIST_NAME_DX = 25;
-constexpr int SELECTED_ROW_COLOR = 12; // light red
-constexpr int IN_RANGE_ROW_COLOR = 10; // light green
-constexpr int OTHER_ROW_COLOR = 11; // light cyan
+constexpr int SELECTED_ROW_COLOR = LIGHTRED;
+constexpr int IN_RANGE_ROW_COLOR = LIGHTGREEN;
+constexpr int OTHER_ROW_COLOR = LIGHTCYAN;
 constexpr int HINT_BOX_TOP_DY = 2;
 constexpr int HINT_BOX_BOTTOM_DY = 30;
-constexpr int HINT_COLOR = 12;
+constexpr int HINT_COLOR = LIGHTRED;
 constexpr const char* HINT_FIRST_LINE = "Use Arrow Keys";
 constexpr int HINT_FIRST_DX = 2;
 constexpr int HINT_FIRST_DY = 8;
@@ -156,8 +156,8 @@ void clear_value_row()
     const int top = panel_row_y(PANEL_VALUE_ROW_DY);
     const int bottom = panel_row_y(PANEL_VALUE_ROW_END_DY);
     const std::array<int, 10> row { left, top, right, top, right, bottom, left, bottom, left, top };
-    setcolor(0);
-    setfillstyle(SOLID_FILL, 0);
+    setcolor(BLACK);
+    setfillstyle(SOLID_FILL, BLACK);
     fillpoly(static_cast<int>(row.size() / 2), row.data());
 }
 

@@ -3,6 +3,7 @@
 #include "platform/console/console.h"
 #include "platform/graphics/graphics.h"
 #include "platform/machine/machine.h"
+#include "platform/pcx/pcx.h"
 #include "screen/data_panel.h"
 #include "state/pass_file_name.h"
 #include "state/shared_state.h"
@@ -116,19 +117,19 @@ const LegendLayers* legend_layers(MenuMode legend)
     static const LegendLayers L7 { LEGEND_7_LABELS, false, LEGEND_7_KEYS };
     static const LegendLayers L10 { LEGEND_10_KEYS, true, LEGEND_10_LABELS };
     switch (legend) {
-    case LEGEND_MAIN:
+    case MenuMode::LEGEND_MAIN:
         return &L1;
-    case LEGEND_ZOOM:
+    case MenuMode::LEGEND_ZOOM:
         return &L2;
-    case LEGEND_GLOBE:
+    case MenuMode::LEGEND_GLOBE:
         return &L3;
-    case LEGEND_TIME_STEPPING:
+    case MenuMode::LEGEND_TIME_STEPPING:
         return &L5;
-    case LEGEND_VIEWER:
+    case MenuMode::LEGEND_VIEWER:
         return &L6;
-    case LEGEND_SCAN:
+    case MenuMode::LEGEND_SCAN:
         return &L7;
-    case LEGEND_SECOND_MENU:
+    case MenuMode::LEGEND_SECOND_MENU:
         return &L10;
     default:
         return nullptr;
@@ -172,9 +173,9 @@ void init_graphics(GraphicsMode mode)
     int driver = DETECT;
     int graphics_mode = 0;
     detectgraph(&driver, &graphics_mode);
-    screen.pcx_display = driver == VGA ? 7 : 5;
-    if (mode == GraphicsMode::TWO_PAGE && graphics_mode > 1)
-        graphics_mode = 1;
+    screen.pcx_display = driver == VGA ? PCX_DISPLAY_VGA_640X480 : PCX_DISPLAY_EGA_640X350;
+    if (mode == GraphicsMode::TWO_PAGE && graphics_mode > VGAMED)
+        graphics_mode = VGAMED;
     initgraph(&driver, &graphics_mode, "");
     if (driver < 0) {
         platform::console_write(NO_GRAPHICS_MESSAGE);
@@ -185,7 +186,7 @@ void init_graphics(GraphicsMode mode)
     screen.max_x = static_cast<std::int16_t>(getmaxx());
     screen.max_y = static_cast<std::int16_t>(getmaxy());
     screen.max_color = static_cast<std::int16_t>(getmaxcolor());
-    screen.dump_line_length = graphics_mode == 2 ? 565 : 435;
+    screen.dump_line_length = graphics_mode == VGAHI ? 565 : 435;
     MapWindow& map = state().map;
     const MapWindowSize size = map_window_size(screen.max_x, screen.max_y);
     map.height = static_cast<std::int16_t>(size.height_px);
@@ -196,11 +197,11 @@ void init_graphics(GraphicsMode mode)
 void draw_title()
 {
     const int centre = 40 + state().map.width / 2;
-    setcolor(10);
+    setcolor(LIGHTGREEN);
     settextstyle(GOTHIC_FONT, HORIZ_DIR, 4);
     settextjustify(CENTER_TEXT, CENTER_TEXT);
     outtextxy(centre - 25, 35, TITLE);
-    setcolor(11);
+    setcolor(LIGHTCYAN);
     settextstyle(SMALL_FONT, HORIZ_DIR, 6);
     settextjustify(LEFT_TEXT, BOTTOM_TEXT);
     outtextxy(centre + 115, 50, SUBTITLE);
@@ -210,22 +211,22 @@ void draw_title()
 void draw_menu_bar(MenuMode legend)
 {
     ScreenSetup& screen = state().screen;
-    setcolor(9);
+    setcolor(LIGHTBLUE);
     line(1, 1, screen.max_x, 1);
     line(1, 1, 1, 20);
     line(1, 20, screen.max_x, 20);
     line(screen.max_x, 1, screen.max_x, 20);
-    setfillstyle(SOLID_FILL, 0);
+    setfillstyle(SOLID_FILL, BLACK);
     fillpoly(5, screen.menu_bar_shape.data());
     settextstyle(SMALL_FONT, HORIZ_DIR, 5);
     settextjustify(LEFT_TEXT, TOP_TEXT);
-    if (legend == LEGEND_PREVIEW) {
+    if (legend == MenuMode::LEGEND_PREVIEW) {
         draw_preview_legend();
     } else if (const LegendLayers* layers = legend_layers(legend)) {
         draw_layer(layers->first, layers->first_is_keys);
         draw_layer(layers->second, !layers->first_is_keys);
     }
-    setcolor(15);
+    setcolor(WHITE);
 }
 
 void draw_legend(MenuMode legend)
@@ -243,28 +244,28 @@ void draw_map_frame()
     const int y0 = s.map.origin_y;
     const int x1 = x0 + s.map.width;
     const int y1 = y0 + s.map.height;
-    setcolor(9);
+    setcolor(LIGHTBLUE);
     rectangle(x0, y0, x1, y1);
     rectangle(x0 - 8, y0 - 8, x1 + 8, y1 + 8);
-    s.colors.frame_fill_color = 1;
+    s.colors.frame_fill_color = BLUE;
     setfillstyle(SOLID_FILL, s.colors.frame_fill_color);
-    floodfill(x0 - 5, y0 - 5, 9);
+    floodfill(x0 - 5, y0 - 5, LIGHTBLUE);
     settextstyle(SMALL_FONT, HORIZ_DIR, 4);
-    setcolor(14);
+    setcolor(YELLOW);
     draw_satellite_list();
 }
 
 void draw_initial_screen()
 {
     draw_title();
-    draw_menu_bar(LEGEND_MAIN);
+    draw_menu_bar(MenuMode::LEGEND_MAIN);
     draw_map_frame();
 }
 
 void draw_help_screen()
 {
     const ScreenSetup& screen = state().screen;
-    setcolor(10);
+    setcolor(LIGHTGREEN);
     settextstyle(GOTHIC_FONT, HORIZ_DIR, 4);
     settextjustify(CENTER_TEXT, CENTER_TEXT);
     outtextxy(200, 20, TITLE);
@@ -272,10 +273,10 @@ void draw_help_screen()
     settextstyle(SMALL_FONT, HORIZ_DIR, 6);
     settextjustify(LEFT_TEXT, BOTTOM_TEXT);
     outtextxy(340, 40, std::string(PROGRAM_VERSION).c_str());
-    setcolor(11);
+    setcolor(LIGHTCYAN);
     outtextxy(365, 40, SUBTITLE);
 
-    setcolor(9);
+    setcolor(LIGHTBLUE);
     line(1, 1, screen.max_x, 1);
     line(1, 1, 1, screen.max_y);
     line(1, screen.max_y, screen.max_x, screen.max_y);
@@ -284,14 +285,14 @@ void draw_help_screen()
     settextstyle(SMALL_FONT, HORIZ_DIR, 5);
     for (const HelpRow& row : HELP_ROWS) {
         if (row.key != nullptr) {
-            setcolor(12);
+            setcolor(LIGHTRED);
             outtextxy(35, row.y, row.key);
         }
-        setcolor(11);
+        setcolor(LIGHTCYAN);
         outtextxy(70, row.y, row.text);
     }
 
-    setcolor(14);
+    setcolor(YELLOW);
     int y = CREDITS_TOP_Y;
     for (const CreditLine& credit : CREDITS) {
         outtextxy(credit.x, y, credit.text);

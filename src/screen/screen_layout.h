@@ -1,20 +1,11 @@
 #pragma once
 // Graphics start and the fixed furniture of the screen: title, menu bar, map frame, help.
 
-#include <cstdint>
+#include "state/records.h"
 
 enum class GraphicsMode { FULL, TWO_PAGE };
 
-// MenuMode: the legend number the menu bar shows (1..7 and 10; other values draw it empty).
-using MenuMode = std::int16_t;
-inline constexpr MenuMode LEGEND_MAIN = 1;
-inline constexpr MenuMode LEGEND_ZOOM = 2;
-inline constexpr MenuMode LEGEND_GLOBE = 3;
-inline constexpr MenuMode LEGEND_PREVIEW = 4;
-inline constexpr MenuMode LEGEND_TIME_STEPPING = 5;
-inline constexpr MenuMode LEGEND_VIEWER = 6;
-inline constexpr MenuMode LEGEND_SCAN = 7;
-inline constexpr MenuMode LEGEND_SECOND_MENU = 10;
+// The legends the menu bar shows are MenuMode (state/records.h).
 
 // The map window's size on a screen whose last pixel is (max_x, max_y): the satellite list and
 // the margins beside the map take 175 columns; the title, menu bar and data panel 150 rows.

@@ -3,6 +3,8 @@
 // hours from GMT asked line by line on the text screen, each question showing the value a bare
 // Enter keeps, and the answers written to "nest.dat" unless the user says N.
 
+#include "platform/graphics/colors.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -29,8 +31,8 @@ inline constexpr std::string_view SAVE_QUESTION
 inline constexpr std::string_view LEAVING_UNCHANGED_MESSAGE = "\n\a Leaving NEST.DAT unchanged...";
 
 // The dialogue's colours on the text screen.
-inline constexpr int DIALOG_TEXT_COLOR = 14; // yellow
-inline constexpr int DIALOG_BACKGROUND_COLOR = 0; // black
+inline constexpr int DIALOG_TEXT_COLOR = YELLOW;
+inline constexpr int DIALOG_BACKGROUND_COLOR = BLACK;
 
 // How much of a typed line is kept; further typing is ignored.
 inline constexpr std::size_t NAME_ANSWER_CHARS = 49;

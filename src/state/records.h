@@ -7,6 +7,7 @@
 #include "orbit/element_set.h"
 #include "orbit/ground_station.h"
 #include "orbit/propagation.h"
+#include "platform/graphics/colors.h"
 
 #include <array>
 #include <cstdint>
@@ -19,10 +20,10 @@ struct SatelliteView {
     float lat = 0.0F; // degrees, last computation
     float lon = 0.0F; // degrees, (-180, 180]
     float prev_lat = 0.0F;
-    std::int16_t northbound = 0;
+    bool northbound = false; // its latitude did not fall at the last computation
     std::int16_t px = 0, py = 0; // pixel offsets from the map window origin
     std::int16_t track_px = 0, track_py = 0;
-    std::int16_t track_started = 0;
+    bool track_started = false; // track_px and track_py hold the track's last point
     std::int16_t marker_px = 0, marker_py = 0;
     std::vector<std::uint8_t> background; // saved 17x17 block, graphics image format
     // The fields above hold an accepted position: a satellite the model has never placed is
@@ -66,20 +67,36 @@ struct StationForm {
     std::string form_tz_setting;
 };
 
-enum DisplayMode : std::int16_t {
-    MODE_NONE = 0,
-    MODE_TRACKING = 1,
-    MODE_ZOOM = 2,
-    MODE_GLOBE = 3,
-    MODE_PREVIEW = 4,
-    MODE_PREVIEW_DONE = 5,
-    MODE_EXIT = 89,
+// What is running. No command sets it back when it returns to the tracking screen, so a mode
+// can outlive its command.
+enum class DisplayMode : std::int16_t {
+    MODE_NONE = 0, // nothing yet: the program is starting
+    MODE_TRACKING = 1, // the tracking screen, after help, station set-up or element update
+    MODE_ZOOM = 2, // the zoom view
+    MODE_GLOBE = 3, // the globe view or its animation
+    MODE_PREVIEW = 4, // a prediction run or time stepping began: tracks take the selected colour
+    MODE_PREVIEW_DONE = 5, // a prediction run has ended, or time stepping has made a step
+    MODE_EXIT = 89, // the program ends: the main loop stops at its next test (89 is "Y")
+};
+
+// The legend the menu bar shows (screen/screen_layout draws it); a number without a legend
+// draws the bar empty.
+enum class MenuMode : std::int16_t {
+    LEGEND_MAIN = 1,
+    LEGEND_ZOOM = 2,
+    LEGEND_GLOBE = 3,
+    LEGEND_PREVIEW = 4,
+    LEGEND_TIME_STEPPING = 5,
+    LEGEND_VIEWER = 6,
+    LEGEND_SCAN = 7,
+    LEGEND_SECOND_MENU = 10,
 };
 
 struct RunFlags {
     bool scan_on = false;
-    std::int16_t alarm_on = 0; // 0 or 1
-    std::int16_t menu_page = 1; // 1 or 10
+    bool alarm_on = false; // the scan beeps for a satellite in range
+    // The main legend last chosen with F10: LEGEND_MAIN or LEGEND_SECOND_MENU.
+    MenuMode menu_page = MenuMode::LEGEND_MAIN;
 };
 
 struct ScreenSetup {
@@ -93,15 +110,15 @@ struct ScreenSetup {
 };
 
 // The legend colours the menu bar is drawn in, unless a command changed them for its run.
-inline constexpr std::int16_t LEGEND_KEY_COLOR = 12; // light red
-inline constexpr std::int16_t LEGEND_LABEL_COLOR = 11; // light cyan
+inline constexpr std::int16_t LEGEND_KEY_COLOR = LIGHTRED;
+inline constexpr std::int16_t LEGEND_LABEL_COLOR = LIGHTCYAN;
 
 struct ColorScheme {
     std::int16_t key_color = LEGEND_KEY_COLOR;
     std::int16_t label_color = LEGEND_LABEL_COLOR;
-    std::int16_t erase_color = 0;
-    std::int16_t highlight_color = 10;
-    std::int16_t frame_fill_color = 1;
+    std::int16_t erase_color = BLACK;
+    std::int16_t highlight_color = LIGHTGREEN;
+    std::int16_t frame_fill_color = BLUE;
     //                                  category 0  1  2   3  4   5  6  7
     std::array<std::int16_t, 8> coast_color { 0, 0, 0, 0, 0, 0, 0, 0 };
 };
@@ -149,7 +166,7 @@ struct PreviewTrack {
 };
 
 struct PassDetector {
-    std::int16_t in_pass = 0; // 1 from the first in-view step of a pass on
+    bool in_pass = false; // from the first in-view step of a pass on
     std::int32_t previous_elevation = NO_ELEVATION; // degrees, truncated toward zero
     double aos_lat = 0.0, aos_lon = 0.0; // degrees, the first in-view step of the latest pass
     double last_lat = 0.0, last_lon = 0.0; // degrees, its latest in-view step

@@ -16,7 +16,7 @@ void select_next_satellite()
 void restart_track(int satellite)
 {
     assert(satellite >= 0 && satellite <= MAX_SATELLITES);
-    state().satellites.view[static_cast<std::size_t>(satellite)].track_started = 0;
+    state().satellites.view[static_cast<std::size_t>(satellite)].track_started = false;
 }
 
 void restart_every_track()

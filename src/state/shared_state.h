@@ -3,6 +3,7 @@
 // values when the program starts and living until it ends. Every module reads and writes these
 // directly; the owner of each field is named in records.h.
 
+#include "platform/graphics/colors.h"
 #include "state/records.h"
 
 #include <cstdio>
@@ -13,7 +14,7 @@ struct SharedState {
     LookAngles look_angles;
     GroundStation station;
     StationForm station_form;
-    DisplayMode display_mode = MODE_NONE;
+    DisplayMode display_mode = DisplayMode::MODE_NONE;
     RunFlags flags;
     ScreenSetup screen;
     ColorScheme colors;
@@ -21,7 +22,7 @@ struct SharedState {
     ListBox list_box;
     MapWindow map;
     // Tracks and markers (map/satellite_view).
-    std::int16_t track_color = 0;
+    std::int16_t track_color = BLACK;
     float last_sub_lat = 0.0F, last_sub_lon = 0.0F;
     std::vector<std::uint8_t> preview_background;
     std::int16_t preview_px = 0, preview_py = 0;

@@ -43,7 +43,7 @@ constexpr int KEY_CTRL_F4 = platform::SCAN_CTRL_F1 + 3; // byte 97, "a"
 
 void show_help()
 {
-    state().display_mode = MODE_TRACKING;
+    state().display_mode = DisplayMode::MODE_TRACKING;
     cleardevice();
     draw_help_screen();
     getch();
@@ -53,12 +53,12 @@ void show_help()
 void switch_menu_page()
 {
     RunFlags& flags = state().flags;
-    if (flags.menu_page == LEGEND_MAIN) {
-        draw_menu_bar(LEGEND_SECOND_MENU);
-        flags.menu_page = LEGEND_SECOND_MENU;
+    if (flags.menu_page == MenuMode::LEGEND_MAIN) {
+        draw_menu_bar(MenuMode::LEGEND_SECOND_MENU);
+        flags.menu_page = MenuMode::LEGEND_SECOND_MENU;
     } else {
-        draw_menu_bar(LEGEND_MAIN);
-        flags.menu_page = LEGEND_MAIN;
+        draw_menu_bar(MenuMode::LEGEND_MAIN);
+        flags.menu_page = MenuMode::LEGEND_MAIN;
     }
 }
 
@@ -126,7 +126,7 @@ void dispatch_key(int key)
         move_selection(Step::NEXT);
         break;
     case KEY_END:
-        state().display_mode = MODE_EXIT;
+        state().display_mode = DisplayMode::MODE_EXIT;
         break;
     case KEY_SHIFT_F2:
         reset_world_view();

@@ -60,10 +60,10 @@ void start_up()
 
     s.colors.key_color = LEGEND_KEY_COLOR;
     s.colors.label_color = LEGEND_LABEL_COLOR;
-    s.colors.erase_color = 0;
-    s.colors.highlight_color = 10;
-    //                 category 0  1  2  3   4  5   6  7
-    s.colors.coast_color = { 0, 15, 2, 14, 4, 15, 1, 9 };
+    s.colors.erase_color = BLACK;
+    s.colors.highlight_color = LIGHTGREEN;
+    //              category 0      1      2      3       4    5      6     7
+    s.colors.coast_color = { BLACK, WHITE, GREEN, YELLOW, RED, WHITE, BLUE, LIGHTBLUE };
 
     if (s.first_argument == "1")
         s.coastlines.world_coastline
@@ -85,12 +85,12 @@ void start_up()
     warn_of_element_age(s.time_base.now);
 
     draw_panel_labels();
-    set_text_color(14);
+    set_text_color(YELLOW);
     allocate_marker_buffers();
 
-    plot_every_satellite(0, true);
+    plot_every_satellite(PlotDraw::NOTHING, true);
     for_each_satellite([](std::int16_t) { save_marker_background(); });
-    plot_every_satellite(1, true);
+    plot_every_satellite(PlotDraw::TRACK, true);
     for_each_satellite([](std::int16_t) { restore_marker_background(); });
     s.satellites.current = s.satellites.selected;
     // Said on the screen too, where a user of the window looks; the tracking starts after it.
@@ -100,7 +100,7 @@ void start_up()
 
 void run_main_loop()
 {
-    while (state().display_mode != MODE_EXIT) {
+    while (state().display_mode != DisplayMode::MODE_EXIT) {
         if (kbhit())
             dispatch_key(getch());
         else
@@ -111,14 +111,14 @@ void run_main_loop()
 void run_tracking_cycle()
 {
     read_clock();
-    draw_clock(14);
-    draw_panel_values(14);
-    plot_every_satellite(1, false);
+    draw_clock(YELLOW);
+    draw_panel_values(YELLOW);
+    plot_every_satellite(PlotDraw::TRACK, false);
     for_each_satellite([](std::int16_t) { save_marker_background(); });
     for_each_satellite([](std::int16_t) { draw_marker(); });
     delay(TRACKING_PAUSE_MS);
     for_each_satellite([](std::int16_t) { restore_marker_background(); });
-    draw_clock(0);
+    draw_clock(BLACK);
     clear_value_row();
     if (state().flags.scan_on)
         scan_step();

@@ -12,7 +12,7 @@ namespace {
 
 void leave_graphics()
 {
-    state().display_mode = MODE_TRACKING;
+    state().display_mode = DisplayMode::MODE_TRACKING;
     cleardevice();
     closegraph();
 }

@@ -15,12 +15,12 @@
 
 namespace {
 
-constexpr std::int16_t PANEL_SHOW_COLOR = 14;
-constexpr std::int16_t PANEL_ERASE_COLOR = 0;
+constexpr std::int16_t PANEL_SHOW_COLOR = YELLOW;
+constexpr std::int16_t PANEL_ERASE_COLOR = BLACK;
 
 } // namespace
 
-void plot_every_satellite(std::int16_t draw, bool restart_tracks)
+void plot_every_satellite(PlotDraw draw, bool restart_tracks)
 {
     for_each_satellite([&](std::int16_t i) {
         if (restart_tracks)
@@ -41,7 +41,7 @@ void print_tracking_screen()
     });
     draw_clock(PANEL_SHOW_COLOR);
     draw_panel_values(PANEL_SHOW_COLOR);
-    plot_every_satellite(1, false);
+    plot_every_satellite(PlotDraw::TRACK, false);
     dump_screen();
     for_each_satellite([&](std::int16_t i) {
         const MapPoint at = saved_at[static_cast<std::size_t>(i)];
@@ -59,7 +59,7 @@ void rebuild_tracking_screen(GraphicsRestart restart)
     reset_world_view();
     draw_panel_labels();
     draw_satellite_list();
-    draw_legend(LEGEND_MAIN);
+    draw_legend(MenuMode::LEGEND_MAIN);
 }
 
 void after_element_reload()

@@ -2,13 +2,15 @@
 // The tracking screen as the commands leave it and come back to it: every satellite plotted,
 // the screen rebuilt after a full-screen command, the element table reloaded, F6's print.
 
+#include "map/satellite_view.h"
+
 #include <cstdint>
 
 enum class GraphicsRestart { NO, YES };
 
-// Every satellite made current in turn, its elements loaded and plotted (draw 1 draws its
-// track point); with restart_tracks each track starts afresh first.
-void plot_every_satellite(std::int16_t draw, bool restart_tracks);
+// Every satellite made current in turn, its elements loaded and plotted as draw says; with
+// restart_tracks each track starts afresh first.
+void plot_every_satellite(PlotDraw draw, bool restart_tracks);
 // F6 on the tracking screen: clock and values shown, every satellite plotted, the screen dumped
 // without markers, the saved marker blocks put back where they were saved, the clock erased.
 void print_tracking_screen();

@@ -154,32 +154,32 @@ TEST(SkyPlot, DrawsTheHorizonRingsTrackAndMarkers)
     ASSERT_EQ(aos.y, 243);
     EXPECT_TRUE(matches_ascii_art(0, aos.x - 5, aos.y - 5, AOS_MARKER));
     // The horizon band: light blue edges, blue between.
-    EXPECT_EQ(getpixel(X, Y - R), 9);
-    EXPECT_EQ(getpixel(X, Y - R - 4), 1);
-    EXPECT_EQ(getpixel(X + R + 4, Y), 1);
-    EXPECT_EQ(getpixel(X - R - 8, Y), 9);
-    EXPECT_EQ(getpixel(X, Y - R - 10), 0) << "nothing outside the band";
+    EXPECT_EQ(getpixel(X, Y - R), LIGHTBLUE);
+    EXPECT_EQ(getpixel(X, Y - R - 4), BLUE);
+    EXPECT_EQ(getpixel(X + R + 4, Y), BLUE);
+    EXPECT_EQ(getpixel(X - R - 8, Y), LIGHTBLUE);
+    EXPECT_EQ(getpixel(X, Y - R - 10), BLACK) << "nothing outside the band";
     // Grey dots on the 30 degree ring, and none between them.
     const SkyPoint on_ring = sky_point(177.0, 30.0);
-    EXPECT_EQ(getpixel(on_ring.x, on_ring.y), 7);
+    EXPECT_EQ(getpixel(on_ring.x, on_ring.y), LIGHTGRAY);
     const SkyPoint between = sky_point(178.5, 30.0);
-    EXPECT_EQ(getpixel(between.x, between.y), 0);
+    EXPECT_EQ(getpixel(between.x, between.y), BLACK);
     // The maximum's yellow cross at the LOS, inside the red LOS circle.
     const SkyPoint los = sky_point(80.0, 60.0);
-    EXPECT_EQ(getpixel(los.x + 2, los.y), 14);
-    EXPECT_EQ(getpixel(los.x + 4, los.y), 12);
+    EXPECT_EQ(getpixel(los.x + 2, los.y), YELLOW);
+    EXPECT_EQ(getpixel(los.x + 4, los.y), LIGHTRED);
     // The track between its readings.
     const SkyPoint a = sky_point(80.0, 52.0);
     const SkyPoint b = sky_point(80.0, 58.0);
-    EXPECT_EQ(getpixel((a.x + b.x) / 2, (a.y + b.y) / 2), 11);
+    EXPECT_EQ(getpixel((a.x + b.x) / 2, (a.y + b.y) / 2), LIGHTCYAN);
     // Labels: AOS to the right of its marker in green, N in yellow above the horizon, the
     // satellite's name in the title bar in light red and the rest in light cyan.
-    EXPECT_GT(pixels_of_color(aos.x + 8, aos.y - 5, aos.x + 30, aos.y + 5, 10), 10);
-    EXPECT_GT(pixels_of_color(X - 6, Y - R - 32, X + 6, Y - R - 14, 14), 10);
-    EXPECT_EQ(getpixel(1, 1), 9);
-    EXPECT_GT(pixels_of_color(4, 4, 36, 14, 12), 10);
-    EXPECT_EQ(pixels_of_color(4, 4, 36, 14, 11), 0);
-    EXPECT_GT(pixels_of_color(40, 4, 400, 14, 11), 50);
+    EXPECT_GT(pixels_of_color(aos.x + 8, aos.y - 5, aos.x + 30, aos.y + 5, LIGHTGREEN), 10);
+    EXPECT_GT(pixels_of_color(X - 6, Y - R - 32, X + 6, Y - R - 14, YELLOW), 10);
+    EXPECT_EQ(getpixel(1, 1), LIGHTBLUE);
+    EXPECT_GT(pixels_of_color(4, 4, 36, 14, LIGHTRED), 10);
+    EXPECT_EQ(pixels_of_color(4, 4, 36, 14, LIGHTCYAN), 0);
+    EXPECT_GT(pixels_of_color(40, 4, 400, 14, LIGHTCYAN), 50);
 }
 
 TEST(SkyPlot, AMarkerLabelMovesWhereTheOtherOneStands)
@@ -192,9 +192,9 @@ TEST(SkyPlot, AMarkerLabelMovesWhereTheOtherOneStands)
     plot.pass.max = plot.track.front();
     draw_sky_plot(plot);
     const SkyPoint p = sky_point(80.0, 45.0);
-    EXPECT_GT(pixels_of_color(p.x + 8, p.y - 5, p.x + 30, p.y + 5, 10), 10) << "AOS right";
-    EXPECT_EQ(pixels_of_color(p.x + 8, p.y - 5, p.x + 30, p.y + 5, 12), 0);
-    EXPECT_GT(pixels_of_color(p.x - 30, p.y - 5, p.x - 8, p.y + 5, 12), 10) << "LOS left";
+    EXPECT_GT(pixels_of_color(p.x + 8, p.y - 5, p.x + 30, p.y + 5, LIGHTGREEN), 10) << "AOS right";
+    EXPECT_EQ(pixels_of_color(p.x + 8, p.y - 5, p.x + 30, p.y + 5, LIGHTRED), 0);
+    EXPECT_GT(pixels_of_color(p.x - 30, p.y - 5, p.x - 8, p.y + 5, LIGHTRED), 10) << "LOS left";
 }
 
 class SkyPlotFiles : public testing::Test {

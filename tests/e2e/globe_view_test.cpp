@@ -6,6 +6,7 @@
 // records, about 52 ms; MWDB3.ALL: 257,695, about 258 ms).
 
 #include "e2e/sample_run.h"
+#include "platform/graphics/colors.h"
 #include "support/printed_dump.h"
 #include "support/screen_geometry.h"
 
@@ -16,7 +17,6 @@
 
 namespace {
 
-constexpr int BLUE = 1, LIGHT_RED = 12, YELLOW = 14, WHITE = 15;
 // The disk centre on the screen: (244, 174) of the viewport at (1, 1).
 constexpr int CENTRE_X = 245;
 constexpr int CENTRE_Y = 175;
@@ -40,7 +40,7 @@ int highlighted_row(const PngImage& shot, int row_height_px, int count)
     for (int row = 1; row <= count; ++row) {
         const int top = list.top + row * row_height_px + 1;
         const int n
-            = count_color(shot, inside.left, top, inside.right, top + row_height_px - 1, LIGHT_RED);
+            = count_color(shot, inside.left, top, inside.right, top + row_height_px - 1, LIGHTRED);
         if (n > best) {
             best = n;
             best_row = row;

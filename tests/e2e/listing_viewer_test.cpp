@@ -4,6 +4,7 @@
 // that every step is listed.
 
 #include "e2e/sample_run.h"
+#include "platform/graphics/colors.h"
 #include "support/hand_made_sets.h"
 #include "support/screen_cells.h"
 
@@ -82,7 +83,7 @@ TEST(ListingViewer, F6PrintsTheHeaderAndTheListingAsStoredToAFile)
     // The view is back at the top of the file, in its light cyan.
     const PngImage shot = p.run().snap("printed.png");
     EXPECT_EQ(window_text(shot).substr(0, 77), listing.substr(0, 77));
-    EXPECT_EQ(cell_ink_color(shot, 1, 2), 11);
+    EXPECT_EQ(cell_ink_color(shot, 1, 2), LIGHTCYAN);
 }
 
 TEST(ListingViewer, TheEmulatedPrinterPutsTheListingOnAPage)
@@ -114,7 +115,7 @@ TEST(ListingViewer, APrinterThatCannotBeOpenedIsReportedElevenTimesAndTheKeysGoO
     const std::string listing = p.read(LISTING);
     const PngImage down = p.run().snap("down.png");
     EXPECT_EQ(cell_row_text(down, 4, 1, 77), listing.substr(3 * 79, 77)) << "Down still scrolls";
-    EXPECT_EQ(cell_ink_color(down, 1, 4), 4) << "in the messages' red";
+    EXPECT_EQ(cell_ink_color(down, 1, 4), RED) << "in the messages' red";
     EXPECT_FALSE(std::filesystem::exists(p.run().dir().path() / "no-such-folder"));
 }
 
@@ -132,8 +133,8 @@ TEST(ListingViewer, AListingThatCannotBeWrittenOrReadIsReportedAndTrackingGoesOn
     EXPECT_NE(result.out.find(FAREWELL), std::string::npos) << "the program went on to End";
     EXPECT_EQ(cell_row_text(p.run().snap("unread.png"), 2, 1, 28), "** Could not open GEO.win **");
     const PngImage back = p.run().snap("back.png");
-    EXPECT_EQ(count_color(back, 8, 32, 230, 47, 15), 0) << "the message is gone";
-    EXPECT_GT(count_color(back, 2, 2, 30, 19, 12), 0) << "legend 1 is back";
+    EXPECT_EQ(count_color(back, 8, 32, 230, 47, WHITE), 0) << "the message is gone";
+    EXPECT_GT(count_color(back, 2, 2, 30, 19, LIGHTRED), 0) << "legend 1 is back";
     EXPECT_TRUE(std::filesystem::is_directory(p.run().dir().path() / LISTING)) << "left alone";
 }
 
@@ -188,11 +189,12 @@ TEST(ListingViewer, TheEmulatedPrinterNamesTheListingsPagesOverTheTopBand)
     // "Printed printer/page-0001.png" as the dump of one page shows it, then " to page-0002.png".
     const PngImage one_page = golden("page_named.png");
     int text_end = 639;
-    while (text_end > 0 && count_color(one_page, text_end, 0, text_end, TOP_BAND_ROWS - 1, 12) == 0)
+    while (text_end > 0
+        && count_color(one_page, text_end, 0, text_end, TOP_BAND_ROWS - 1, LIGHTRED) == 0)
         --text_end;
     const PngImage shown = p.run().snap("shown.png");
     EXPECT_TRUE(same_band(shown, one_page, text_end + 1));
-    EXPECT_GT(count_color(shown, text_end + 1, 0, 639, TOP_BAND_ROWS - 1, 12), 0)
+    EXPECT_GT(count_color(shown, text_end + 1, 0, 639, TOP_BAND_ROWS - 1, LIGHTRED), 0)
         << "the last page named after the first";
     EXPECT_TRUE(same_band(p.run().snap("after.png"), p.run().snap("before.png")))
         << "the band is put back after two seconds";

@@ -6,6 +6,7 @@
 #include "e2e/small_text.h"
 #include "orbit/element_file.h"
 #include "orbit/propagation.h"
+#include "platform/graphics/colors.h"
 #include "platform/input/clock.h"
 #include "support/hand_made_sets.h"
 #include "support/screen_cells.h"
@@ -260,7 +261,7 @@ TEST(Predictions, TheListingIsNamedAfterTheSatelliteWithoutLeavingTheWorkingDire
 TEST(Predictions, F4DrawsFifteenOrbitsInTheSatellitesColourAndShowsTheListing)
 {
     // Satellite 2's track colour, light magenta, is in no coastline, grid or furniture.
-    constexpr int SATELLITE_2_COLOR = 13;
+    constexpr int SATELLITE_2_COLOR = LIGHTMAGENTA;
     const HandMadeSet low = low_orbit_set();
     const std::string elements = element_record(geostationary_set()) + element_record(low);
     SampleRun plain { "MWDB3.ALL", "MWDB5.CCI" };
@@ -311,7 +312,7 @@ TEST(Predictions, AStepTheModelRefusesLastsAsLongAsAFlashedOne)
     // The space station's elements dated 2030: at the clock's 2018 the model refuses every
     // step, and F4 runs until Esc. Each step lasts 100 ms: the space read 1.05 s in pauses the
     // run after eleven steps, and the pause shows their clock, 22 minutes on.
-    constexpr int CLOCK_COLOR = 14;
+    constexpr int CLOCK_COLOR = YELLOW;
     std::string refused = sample_file("tarv.dat").substr(0, sample_file("tarv.dat").find("HST"));
     const std::size_t epoch_year = refused.find('\n') + 1 + 18;
     refused.replace(epoch_year, 2, "30");

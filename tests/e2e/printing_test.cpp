@@ -2,6 +2,7 @@
 // pages in printer/, and the other destinations of --printer.
 
 #include "e2e/sample_run.h"
+#include "platform/graphics/colors.h"
 #include "support/printed_dump.h"
 
 #include <array>
@@ -18,7 +19,7 @@ namespace {
 
 constexpr std::size_t FULL_DUMP_BYTES = 45'376;
 constexpr std::size_t STOPPED_DUMP_BYTES = 16;
-constexpr int SELECTED_FILL_COLOR = 11;
+constexpr int SELECTED_FILL_COLOR = LIGHTCYAN;
 constexpr int TRACK_PIXELS_AT_MOST = 40;
 
 // The page files that a run's standard error names as printed, in order.
@@ -48,7 +49,7 @@ TEST(Printing, F6PrintsTheTrackingScreenWithoutMarkersAndRendersThePage)
     // satellite 4 has that colour too, but only a few pixels of it.
     EXPECT_LT(count_color(screen, 40, 70, 505, 399, SELECTED_FILL_COLOR), TRACK_PIXELS_AT_MOST)
         << "no marker";
-    EXPECT_GT(count_color(screen, 40, 464, 500, 479, 14), 0) << "the panel's values are shown";
+    EXPECT_GT(count_color(screen, 40, 464, 500, 479, YELLOW), 0) << "the panel's values are shown";
     EXPECT_TRUE(std::filesystem::exists(run.dir().path() / "printer" / "page-0001.png"));
     EXPECT_NE(result.err.find("tarvik: printed printer/page-0001.png"), std::string::npos)
         << result.err;

@@ -1,5 +1,6 @@
 #include "e2e/sample_run.h"
 
+#include "platform/graphics/colors.h"
 #include "support/screen_geometry.h"
 
 #include <filesystem>
@@ -13,7 +14,7 @@ namespace {
 // The satellite list at 640x480: rows a row height apart from the map window's top edge.
 const ListBox LIST = tracking_list_box(MAX_SATELLITES);
 const int LIST_ROW_HEIGHT = tracking_list_row_height();
-constexpr int SELECTED_COLOR = 12;
+constexpr int SELECTED_COLOR = LIGHTRED;
 
 std::string read_file(const std::filesystem::path& path)
 {

@@ -2,6 +2,7 @@
 // failures, run headless with key scripts on the shipped sample data.
 
 #include "e2e/sample_run.h"
+#include "platform/graphics/colors.h"
 
 #include <array>
 #include <filesystem>
@@ -134,7 +135,7 @@ TEST(Spine, AMissingCoastlineFileIsReportedOverTheGraphicsScreenAndTheProgramGoe
         EXPECT_EQ(result.status, 0) << result.err;
         EXPECT_EQ(result.out, std::string(c.messages) + FAREWELL);
         // The message stands in white at the top left of the screen while it waits.
-        const int white = count_color(run.snap("message.png"), 0, 0, 8 * 31, 15, 15);
+        const int white = count_color(run.snap("message.png"), 0, 0, 8 * 31, 15, WHITE);
         if (*c.messages != '\0')
             EXPECT_GT(white, 20);
         else

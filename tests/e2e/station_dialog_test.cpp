@@ -5,6 +5,7 @@
 #include "e2e/sample_run.h"
 #include "e2e/text_screen_snap.h"
 #include "platform/files/files.h"
+#include "platform/graphics/colors.h"
 #include "support/unreplaceable_file.h"
 
 #include <array>
@@ -51,7 +52,7 @@ constexpr int STATION_ROW_LEFT = 40;
 constexpr int STATION_ROW_TOP = 430;
 constexpr int STATION_ROW_WIDTH = 480;
 constexpr int STATION_ROW_HEIGHT = 12;
-constexpr int STATION_NAME_COLOR = 14;
+constexpr int STATION_NAME_COLOR = YELLOW;
 // Local time and GMT on the value row.
 constexpr int LOCAL_TIME_X = 514;
 constexpr int GMT_X = 580;

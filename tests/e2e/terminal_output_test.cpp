@@ -3,6 +3,7 @@
 // the files keep the PC's bytes.
 
 #include "e2e/sample_run.h"
+#include "platform/graphics/colors.h"
 
 #include <array>
 #include <gtest/gtest.h>
@@ -24,8 +25,8 @@ const std::string OLD_ELEMENTS_WARNING = "tarvik: the newest element set in TARV
 // The band over the top of the 640x480 screen that the menu bar and the messages share.
 constexpr int BAND_BOTTOM = 20;
 constexpr int SCREEN_RIGHT = 639;
-constexpr int MESSAGE_COLOR = 12;
-constexpr int MENU_LABEL_COLOR = 11;
+constexpr int MESSAGE_COLOR = LIGHTRED;
+constexpr int MENU_LABEL_COLOR = LIGHTCYAN;
 
 enum class Stream { OUT, ERR };
 

@@ -5,6 +5,7 @@
 
 #include "e2e/sample_run.h"
 #include "e2e/small_text.h"
+#include "platform/graphics/colors.h"
 #include "support/screen_geometry.h"
 
 #include <algorithm>
@@ -15,9 +16,9 @@
 namespace {
 
 constexpr TextSpot STEP_INDICATOR { 575, 5, 573, 3, 639, 18 };
-constexpr int INDICATOR_COLOR = 10;
-constexpr int CLOCK_COLOR = 14;
-constexpr int VALUES_COLOR = 14;
+constexpr int INDICATOR_COLOR = LIGHTGREEN;
+constexpr int CLOCK_COLOR = YELLOW;
+constexpr int VALUES_COLOR = YELLOW;
 // The panel's values left of the clock on the value row.
 constexpr int VALUES_LEFT = 40;
 constexpr int VALUES_RIGHT = 510;
@@ -43,13 +44,13 @@ const int LIST_RIGHT = list_inside_columns(LIST).right;
 const int LIST_TOP = LIST.top;
 const int LIST_ROW_HEIGHT = tracking_list_row_height();
 constexpr int LIST_ROW_HALF_PX = 6;
-constexpr int SELECTED_ROW_COLOR = 12;
+constexpr int SELECTED_ROW_COLOR = LIGHTRED;
 // Only the selected satellite's tracking marker is filled light cyan.
-constexpr int SELECTED_FILL_COLOR = 11;
+constexpr int SELECTED_FILL_COLOR = LIGHTCYAN;
 constexpr int MARKER_FILL_MIN_PX = 60;
 constexpr int MARKER_HALF_BOX_PX = 8;
-constexpr int NUMBER_COLOR = 14;
-constexpr int MARKER_FILL_COLOR = 0;
+constexpr int NUMBER_COLOR = YELLOW;
+constexpr int MARKER_FILL_COLOR = BLACK;
 
 int list_row_pixels(const PngImage& shot, int row, int color)
 {

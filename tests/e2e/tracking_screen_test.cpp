@@ -2,6 +2,7 @@
 // and alarm, run headless with key scripts on the shipped sample data.
 
 #include "e2e/sample_run.h"
+#include "platform/graphics/colors.h"
 #include "support/screen_geometry.h"
 #include "support/unreplaceable_file.h"
 
@@ -275,7 +276,7 @@ TEST(TrackingScreen, LocalTimeFollowsTheStationsTimeZone)
             std::string("Greenwich\r\n 51.4769\r\n -0.0005\r\n      46\r\n") + c.tz_line);
         ASSERT_EQ(run.run("wait:1.5 snap:clock.png End").status, 0);
         const PngImage shot = run.snap("clock.png");
-        EXPECT_GT(count_color(shot, GMT_X, ROW_Y, GMT_X + WIDTH, ROW_Y + HEIGHT, 14), 50);
+        EXPECT_GT(count_color(shot, GMT_X, ROW_Y, GMT_X + WIDTH, ROW_Y + HEIGHT, YELLOW), 50);
         EXPECT_EQ(same_pixels(shot, LOCAL_X, ROW_Y, shot, GMT_X, ROW_Y, WIDTH, HEIGHT), c.same);
     }
 }
@@ -321,7 +322,7 @@ TEST(TrackingScreen, ScanStepsTheSelectionOncePerCycle)
     for (int row = 1; row <= 5; ++row) {
         SCOPED_TRACE(row);
         const int y = list.top + row * tracking_list_row_height();
-        const int red = count_color(shot, inside.left, y - 5, inside.right, y + 5, 12);
+        const int red = count_color(shot, inside.left, y - 5, inside.right, y + 5, LIGHTRED);
         EXPECT_EQ(red > 0, row == 4);
     }
 }
@@ -333,10 +334,10 @@ TEST(TrackingScreen, ShiftF5WithScanOffShowsTheAlarmStateWithoutTheBox)
     ASSERT_EQ(run.run("S-F5 wait:0.5 snap:alarm.png F5 wait:0.5 snap:scan.png End").status, 0);
     const ListBox list = tracking_list_box(12);
     const PngImage alarm = run.snap("alarm.png");
-    EXPECT_EQ(count_color(alarm, list.left, 315, list.right, 315, 14), 0);
-    EXPECT_GT(count_color(alarm, list.left + 5, 318, list.right - 2, 332, 3), 20);
+    EXPECT_EQ(count_color(alarm, list.left, 315, list.right, 315, YELLOW), 0);
+    EXPECT_GT(count_color(alarm, list.left + 5, 318, list.right - 2, 332, CYAN), 20);
     const PngImage scan = run.snap("scan.png");
-    EXPECT_GT(count_color(scan, list.left, 315, list.right, 315, 14), 80);
+    EXPECT_GT(count_color(scan, list.left, 315, list.right, 315, YELLOW), 80);
 }
 
 TEST(TrackingScreen, WithoutSatellitesTheKeysThatActOnOneDoNothing)
@@ -392,7 +393,7 @@ TEST(TrackingScreen, ASatelliteTheModelRefusesIsNotDrawnInAnotherSatellitesPlace
     const int VALUE_ROW_TOP = panel_value_row_top(tracking_map_window());
     const int VALUE_ROW_BOTTOM = VALUE_ROW_TOP + 14;
     constexpr int FREQUENCY_X = 40 + 418;
-    constexpr int VALUE_COLOR = 14;
+    constexpr int VALUE_COLOR = YELLOW;
     const PngImage refused = both.snap("refused.png");
     EXPECT_EQ(
         count_color(refused, 40, VALUE_ROW_TOP, FREQUENCY_X - 4, VALUE_ROW_BOTTOM, VALUE_COLOR), 0);

@@ -2,6 +2,7 @@
 // instants, with the screenshots and the printer's bytes it leaves.
 
 #include "e2e/sample_run.h"
+#include "platform/graphics/colors.h"
 #include "support/printed_dump.h"
 
 #include <array>
@@ -19,7 +20,7 @@ constexpr int WINDOW_RIGHT = 40 + 465;
 constexpr int WINDOW_BOTTOM = 70 + 329;
 // The selected satellite's marker is the only cyan inside the window: coastlines, grid and
 // labels use other colours.
-constexpr int SELECTED_FILL_COLOR = 11;
+constexpr int SELECTED_FILL_COLOR = LIGHTCYAN;
 // A marker of radius 8 holds far more fill than this; a second one doubles it.
 constexpr int MARKER_FILL_MIN_PX = 60;
 

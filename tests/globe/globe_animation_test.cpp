@@ -7,6 +7,7 @@
 
 #include "globe/globe_modes.h"
 #include "globe_fixture.h"
+#include "platform/graphics/colors.h"
 #include "platform/keyboard/keyboard.h"
 #include "support/png_image.h"
 #include "support/temp_dir.h"
@@ -33,11 +34,11 @@ TEST(GlobeAnimation, AKeyInTheGridPassIsConsumedAndAKeyBetweenFramesEndsIt)
     run_globe_animation();
     EXPECT_NE(kbhit(), 0) << "the key that ended it is left waiting";
     EXPECT_EQ(getch(), 'y') << "the grid pass consumed the x";
-    EXPECT_EQ(state().display_mode, MODE_GLOBE);
+    EXPECT_EQ(state().display_mode, DisplayMode::MODE_GLOBE);
     // The one-page mode keeps drawing on its only page: the disk was on it.
     const auto shot = load_png(during);
     ASSERT_TRUE(shot);
-    EXPECT_GT(count_color(*shot, 0, 0, 639, 479, 1), 30000);
+    EXPECT_GT(count_color(*shot, 0, 0, 639, 479, BLUE), 30000);
 }
 
 } // namespace

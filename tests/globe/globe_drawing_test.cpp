@@ -5,6 +5,7 @@
 #include "globe_fixture.h"
 #include "map/coastline_file.h"
 #include "map/coastline_test_file.h"
+#include "platform/graphics/colors.h"
 #include "state/shared_state.h"
 
 #include <array>
@@ -15,9 +16,6 @@
 #include <vector>
 
 namespace {
-
-constexpr int BLACK = 0, BLUE = 1, CYAN = 3, RED = 4, MAGENTA = 5, DARK_GREY = 8;
-constexpr int LIGHT_BLUE = 9, LIGHT_GREEN = 10, YELLOW = 14, WHITE = 15;
 
 // Minutes of arc.
 constexpr std::int16_t DEG = 60;
@@ -195,7 +193,7 @@ TEST(GlobeCoastlines, TheGlobesOwnColoursByCategory)
         { "category 4: yellow, red on the flat map", 4000, YELLOW },
         { "category 5", 5000, WHITE },
         { "category 6", 6000, BLUE },
-        { "category 7", 7000, LIGHT_BLUE },
+        { "category 7", 7000, LIGHTBLUE },
         { "category 8 is not in the table", 8000, WHITE },
         { "a code of 8 starts a segment of category 0", 8, WHITE },
         { "a negative code is a continuation, here the pass's first point", -2000, WHITE },
@@ -258,7 +256,7 @@ TEST(GlobeCoastlines, WithoutAFileNothingIsDrawnAndNothingRead)
 void draw_globe_coastlines_step_by_step(std::FILE* file)
 {
     constexpr std::array<int, 8> colours { WHITE, WHITE, RED, CYAN, YELLOW, WHITE, BLUE,
-        LIGHT_BLUE };
+        LIGHTBLUE };
     std::rewind(file);
     int started = 0;
     int prev_x = 0, prev_y = 0;
@@ -365,8 +363,8 @@ TEST(GlobePreview, OnlyTheFirst500PointsOfALongerRunAreDrawnAndTheCountStaysCut)
     const GlobePoint west = project_degrees_for_test(0.0F, -30.0F);
     const GlobePoint east = project_degrees_for_test(0.0F, 30.0F);
     const GlobePoint far = project_degrees_for_test(30.0F, 150.0F);
-    EXPECT_EQ(colour_between(west, east), LIGHT_GREEN) << "a visible end: green";
-    EXPECT_EQ(colour_between(east, far), DARK_GREY) << "a hidden end: dark grey";
+    EXPECT_EQ(colour_between(west, east), LIGHTGREEN) << "a visible end: green";
+    EXPECT_EQ(colour_between(east, far), DARKGRAY) << "a hidden end: dark grey";
     EXPECT_EQ(colour_at(project_degrees_for_test(-40.0F, 0.0F)), BLACK) << "point 501 and on";
     EXPECT_EQ(colour_between(far, project_degrees_for_test(-40.0F, 0.0F)), BLACK);
 

@@ -2,6 +2,7 @@
 // the edge of the visible cap.
 
 #include "globe_fixture.h"
+#include "platform/graphics/colors.h"
 
 #include <array>
 #include <cmath>
@@ -41,10 +42,10 @@ TEST(GlobeProjection, TheSetUpSetsTheViewportAndDrawsTheBorderInsideIt)
     EXPECT_EQ(viewport.bottom, 349);
     EXPECT_NE(viewport.clip, 0);
     // The border's corners are (1, 1) and (max_x - 1, max_y - 1) of the viewport.
-    EXPECT_EQ(getpixel(1, 1), 9);
-    EXPECT_EQ(getpixel(638, 348), 9);
-    EXPECT_EQ(getpixel(0, 0), 0);
-    EXPECT_EQ(getpixel(2, 2), 0);
+    EXPECT_EQ(getpixel(1, 1), LIGHTBLUE);
+    EXPECT_EQ(getpixel(638, 348), LIGHTBLUE);
+    EXPECT_EQ(getpixel(0, 0), BLACK);
+    EXPECT_EQ(getpixel(2, 2), BLACK);
 }
 
 struct Centre {

@@ -15,9 +15,8 @@
 
 namespace {
 
-constexpr int BACKGROUND = 3; // cyan: black drawing shows on it
-constexpr int IN_FORCE = 12; // the drawing colour when a call begins
-constexpr int WHITE = 15, GREEN = 2, RED = 4, BLACK = 0;
+constexpr int BACKGROUND = CYAN; // black drawing shows on it
+constexpr int IN_FORCE = LIGHTRED; // the drawing colour when a call begins
 
 using Record = CoastlineRecord;
 

@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr int WHITE = 15;
-
 // A small coastline file: a white polyline across the world, through 15-25 N 0-30 E, and a
 // green one.
 constexpr std::array<CoastlineRecord, 9> COASTLINE = { {
@@ -111,8 +109,8 @@ TEST_F(MapBackgroundTest, TheFrameImageHoldsTheEmptyFramedWindow)
     use_map_image(SHOW_FRAME);
     EXPECT_EQ(white_pixels_in_window(), 0);
     const MapWindow& map = state().map;
-    EXPECT_EQ(getpixel(map.origin_x, map.origin_y), 9) << "the frame's inner rectangle";
-    EXPECT_EQ(getpixel(map.origin_x - 4, map.origin_y - 4), 1) << "the blue band";
+    EXPECT_EQ(getpixel(map.origin_x, map.origin_y), LIGHTBLUE) << "the frame's inner rectangle";
+    EXPECT_EQ(getpixel(map.origin_x - 4, map.origin_y - 4), BLUE) << "the blue band";
 }
 
 TEST_F(MapBackgroundTest, EitherImageMissingMakesTheNextStartDrawAgain)
@@ -138,7 +136,7 @@ TEST_F(MapBackgroundTest, ResetWorldViewShowsTheWorldImageAndRestartsEveryTrack)
     start();
     state().satellites.count = 3;
     for (int i = 0; i <= MAX_SATELLITES; ++i)
-        state().satellites.view[static_cast<std::size_t>(i)].track_started = 1;
+        state().satellites.view[static_cast<std::size_t>(i)].track_started = true;
     state().coastlines.active_coastline = nullptr;
     set_zoom_bounds(40.0, 10.0);
 
@@ -157,9 +155,9 @@ TEST_F(MapBackgroundTest, ResetWorldViewShowsTheWorldImageAndRestartsEveryTrack)
         }
     EXPECT_EQ(differing_in_window, 0) << "the window shows map1.bd";
     for (int i = 1; i <= 3; ++i)
-        EXPECT_EQ(state().satellites.view[static_cast<std::size_t>(i)].track_started, 0) << i;
-    EXPECT_EQ(state().satellites.view[4].track_started, 1) << "only satellites 1 to count";
-    EXPECT_EQ(getcolor(), 14) << "text colour left for the tracks' texts";
+        EXPECT_FALSE(state().satellites.view[static_cast<std::size_t>(i)].track_started) << i;
+    EXPECT_TRUE(state().satellites.view[4].track_started) << "only satellites 1 to count";
+    EXPECT_EQ(getcolor(), YELLOW) << "text colour left for the tracks' texts";
 }
 
 TEST_F(MapBackgroundTest, RecentreZoomViewCentresOnTheLatestPointAndRedraws)
@@ -169,7 +167,7 @@ TEST_F(MapBackgroundTest, RecentreZoomViewCentresOnTheLatestPointAndRedraws)
     start();
     state().coastlines.active_coastline = nullptr;
     state().satellites.current = 2;
-    state().satellites.view[2].track_started = 1;
+    state().satellites.view[2].track_started = true;
     state().look_angles.latitude = 20.0;
     state().look_angles.longitude = 10.0;
     const long before = coastline_records_read();
@@ -181,7 +179,7 @@ TEST_F(MapBackgroundTest, RecentreZoomViewCentresOnTheLatestPointAndRedraws)
     EXPECT_EQ(map.south, 7.0F);
     EXPECT_EQ(map.east, 36.0F);
     EXPECT_EQ(map.west, -16.0F);
-    EXPECT_EQ(state().satellites.view[2].track_started, 0);
+    EXPECT_FALSE(state().satellites.view[2].track_started);
     EXPECT_EQ(coastline_records_read() - before, COASTLINE_RECORDS);
     EXPECT_GT(white_pixels_in_window(), 100) << "the zoomed coastline";
 }

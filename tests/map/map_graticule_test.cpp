@@ -11,8 +11,8 @@
 
 namespace {
 
-constexpr int DOT_COLOR = 7;
-constexpr int LABEL_COLOR = 14;
+constexpr int DOT_COLOR = LIGHTGRAY;
+constexpr int LABEL_COLOR = YELLOW;
 
 int count_pixels(int color)
 {
@@ -94,7 +94,7 @@ TEST(MapGraticuleTest, WorldDotsLieWhereTheProjectionPutsThem)
         { "parallel 0 dotted at 5 W: 40 + trunc(175 * 1.2889), 70 + trunc(99.5)", 265, 169,
             DOT_COLOR },
         { "meridian 0 dotted at 85 N: 40 + 232, 70 + trunc(5.53)", 272, 75, DOT_COLOR },
-        { "between two dots of parallel 0", 268, 169, 0 },
+        { "between two dots of parallel 0", 268, 169, BLACK },
         { "a latitude 90 dot of meridian 0 would lie on the top edge", 272, 70, DOT_COLOR },
     } };
     for (const Case& c : cases) {
@@ -153,9 +153,9 @@ TEST(MapGraticuleTest, ZoomGridCountsFromTheTruncatedBounds)
         { "meridian 12 meets parallel 0", 78, 265, DOT_COLOR },
         { "parallel 0 dotted at 8 E", 42, 265, DOT_COLOR },
         { "meridian 12 dotted at 1 N", 78, 257, DOT_COLOR },
-        { "10 E is no meridian", 60, 257, 0 },
+        { "10 E is no meridian", 60, 257, BLACK },
         { "meridian 7, west of the window, dotted at 1 N: 40 + trunc(-6.2)", 34, 257, DOT_COLOR },
-        { "no parallel at -1, as flooring -0.5 would give", 42, 272, 0 },
+        { "no parallel at -1, as flooring -0.5 would give", 42, 272, BLACK },
     } };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);

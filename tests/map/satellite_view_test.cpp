@@ -15,7 +15,7 @@ namespace {
 
 constexpr int MAP_ORIGIN_X_PX = 40;
 constexpr int MAP_ORIGIN_Y_PX = 70;
-constexpr int BACKGROUND_COLOR = 2; // green: no marker, tick or test track colour
+constexpr int BACKGROUND_COLOR = GREEN; // no marker, tick or test track colour
 
 SatelliteView& view(int satellite)
 {
@@ -98,9 +98,9 @@ TEST_F(SatelliteViewTest, JumpsOf180PixelsOrMoreDrawNoLine)
         SetUp();
         const double lat_b = c.dy == 0 ? c.lat : lat_at_offset(c.lat, c.lon, c.dy);
         const double lon_b = c.dx == 0 ? c.lon : lon_at_offset(c.lat, c.lon, c.dx);
-        plot_satellite_at(c.lat, c.lon, 1);
+        plot_satellite_at(c.lat, c.lon, PlotDraw::TRACK);
         const MapPoint a = projected(c.lat, c.lon);
-        plot_satellite_at(lat_b, lon_b, 1);
+        plot_satellite_at(lat_b, lon_b, PlotDraw::TRACK);
         const MapPoint b = projected(lat_b, lon_b);
         ASSERT_EQ(b.x - a.x, c.dx);
         ASSERT_EQ(b.y - a.y, c.dy);
@@ -114,8 +114,8 @@ TEST_F(SatelliteViewTest, JumpsOf180PixelsOrMoreDrawNoLine)
 TEST_F(SatelliteViewTest, CrossingTheDateLineDrawsNothingAcrossTheMap)
 {
     const double lat = 10.0;
-    plot_satellite_at(lat, 179.9, 1);
-    plot_satellite_at(lat, -179.9, 1);
+    plot_satellite_at(lat, 179.9, PlotDraw::TRACK);
+    plot_satellite_at(lat, -179.9, PlotDraw::TRACK);
     const MapPoint east = projected(lat, 179.9);
     const MapPoint west = projected(lat, -179.9);
     ASSERT_EQ(east.y, west.y);
@@ -130,14 +130,14 @@ TEST_F(SatelliteViewTest, CrossingTheDateLineDrawsNothingAcrossTheMap)
 
 TEST_F(SatelliteViewTest, ANewTrackStartsWithASinglePixel)
 {
-    plot_satellite_at(20.0, 30.0, 1);
-    view(2).track_started = 0;
-    plot_satellite_at(25.0, 35.0, 1);
+    plot_satellite_at(20.0, 30.0, PlotDraw::TRACK);
+    view(2).track_started = false;
+    plot_satellite_at(25.0, 35.0, PlotDraw::TRACK);
     const MapPoint first = projected(20.0, 30.0);
     const MapPoint second = projected(25.0, 35.0);
-    EXPECT_EQ(pixel_at_offset((first.x + second.x) / 2, (first.y + second.y) / 2), 0);
+    EXPECT_EQ(pixel_at_offset((first.x + second.x) / 2, (first.y + second.y) / 2), BLACK);
     EXPECT_EQ(pixel_at_offset(second.x, second.y), track_color_for(2));
-    EXPECT_EQ(view(2).track_started, 1);
+    EXPECT_TRUE(view(2).track_started);
     EXPECT_EQ(view(2).track_px, second.x);
     EXPECT_EQ(view(2).marker_py, second.y);
 }
@@ -152,13 +152,16 @@ TEST_F(SatelliteViewTest, TrackColoursCountDownFromTheLargestColour)
         int color;
     };
     const std::array<Case, 6> cases { {
-        { "satellite 1 is yellow", 1, 2, MODE_TRACKING, 14 },
-        { "satellite 8 is light grey", 8, 1, MODE_TRACKING, 7 },
-        { "satellite 15 is black and invisible on the map", 15, 1, MODE_TRACKING, 0 },
+        { "satellite 1 is yellow", 1, 2, DisplayMode::MODE_TRACKING, YELLOW },
+        { "satellite 8 is light grey", 8, 1, DisplayMode::MODE_TRACKING, LIGHTGRAY },
+        { "satellite 15 is black and invisible on the map", 15, 1, DisplayMode::MODE_TRACKING,
+            BLACK },
         // max_color - 16 is outside the palette; white is the one colour no other track uses.
-        { "satellite 16 is white", 16, 1, MODE_TRACKING, 15 },
-        { "a preview draws in the selected satellite's colour", 5, 3, MODE_PREVIEW, 12 },
-        { "a finished preview draws in the satellite's own colour", 5, 3, MODE_PREVIEW_DONE, 10 },
+        { "satellite 16 is white", 16, 1, DisplayMode::MODE_TRACKING, WHITE },
+        { "a preview draws in the selected satellite's colour", 5, 3, DisplayMode::MODE_PREVIEW,
+            LIGHTRED },
+        { "a finished preview draws in the satellite's own colour", 5, 3,
+            DisplayMode::MODE_PREVIEW_DONE, LIGHTGREEN },
     } };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
@@ -168,7 +171,7 @@ TEST_F(SatelliteViewTest, TrackColoursCountDownFromTheLargestColour)
         state().satellites.current = static_cast<std::int16_t>(c.satellite);
         state().satellites.selected = static_cast<std::int16_t>(c.selected);
         state().display_mode = c.mode;
-        plot_satellite_at(-10.0, 50.0, 1);
+        plot_satellite_at(-10.0, 50.0, PlotDraw::TRACK);
         EXPECT_EQ(state().track_color, c.color);
         EXPECT_EQ(getcolor(), c.color);
         const MapPoint p = projected(-10.0, 50.0);
@@ -181,18 +184,18 @@ TEST_F(SatelliteViewTest, DirectionFollowsTheLatitudeOfTheLastComputation)
     struct Case {
         const char* why;
         double previous_lat, lat;
-        int northbound;
+        bool northbound;
     };
     const std::array<Case, 3> cases { {
-        { "rising latitude is northbound", 10.0, 10.5, 1 },
-        { "an unchanged latitude stays northbound", 10.0, 10.0, 1 },
-        { "falling latitude is southbound", 10.0, 9.5, 0 },
+        { "rising latitude is northbound", 10.0, 10.5, true },
+        { "an unchanged latitude stays northbound", 10.0, 10.0, true },
+        { "falling latitude is southbound", 10.0, 9.5, false },
     } };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
         SetUp();
-        plot_satellite_at(c.previous_lat, 0.0, 0);
-        plot_satellite_at(c.lat, 0.0, 1);
+        plot_satellite_at(c.previous_lat, 0.0, PlotDraw::NOTHING);
+        plot_satellite_at(c.lat, 0.0, PlotDraw::TRACK);
         EXPECT_EQ(view(2).northbound, c.northbound);
         EXPECT_EQ(view(2).prev_lat, static_cast<float>(c.lat));
     }
@@ -200,17 +203,17 @@ TEST_F(SatelliteViewTest, DirectionFollowsTheLatitudeOfTheLastComputation)
 
 TEST_F(SatelliteViewTest, ComputingWithoutDrawingLeavesTrackAndScreenAlone)
 {
-    plot_satellite_at(0.0, 0.0, 1);
+    plot_satellite_at(0.0, 0.0, PlotDraw::TRACK);
     const SatelliteView before = view(2);
     const std::vector<std::uint8_t> screen = screen_pixels();
-    plot_satellite_at(-5.0, 40.0, 0);
+    plot_satellite_at(-5.0, 40.0, PlotDraw::NOTHING);
     const MapPoint moved = projected(-5.0, 40.0);
     EXPECT_EQ(view(2).px, moved.x);
     EXPECT_EQ(view(2).py, moved.y);
     EXPECT_EQ(view(2).lat, -5.0F);
     EXPECT_EQ(view(2).lon, 40.0F);
     EXPECT_EQ(view(2).prev_lat, -5.0F);
-    EXPECT_EQ(view(2).northbound, 0);
+    EXPECT_FALSE(view(2).northbound);
     EXPECT_EQ(state().last_sub_lat, -5.0F);
     EXPECT_EQ(state().last_sub_lon, 40.0F);
     EXPECT_EQ(view(2).marker_px, before.marker_px);
@@ -229,8 +232,8 @@ TEST_F(SatelliteViewTest, ErasedMarkersLeaveTheTracksUnderThemIntact)
     for (int i = 1; i <= 3; ++i) {
         state().satellites.current = static_cast<std::int16_t>(i);
         const auto& p = positions[static_cast<std::size_t>(i - 1)];
-        plot_satellite_at(p[0] - 1.0, p[1] - 2.0, 1);
-        plot_satellite_at(p[0], p[1], 1);
+        plot_satellite_at(p[0] - 1.0, p[1] - 2.0, PlotDraw::TRACK);
+        plot_satellite_at(p[0], p[1], PlotDraw::TRACK);
     }
     const std::vector<std::uint8_t> tracks = screen_pixels();
     for (int i = 1; i <= 3; ++i) {
@@ -253,7 +256,7 @@ TEST_F(SatelliteViewTest, ThePreviewPairPutsBackWhatItSaved)
 {
     paint_test_pattern();
     allocate_marker_buffers();
-    plot_satellite_at(30.0, -60.0, 1);
+    plot_satellite_at(30.0, -60.0, PlotDraw::TRACK);
     const std::vector<std::uint8_t> before = screen_pixels();
     save_preview_background(2);
     EXPECT_EQ(state().preview_px, view(2).px);
@@ -286,7 +289,7 @@ TEST_F(SatelliteViewTest, ARefusedSatelliteKeepsItsOwnPositionAndTrack)
     const auto plot = [&](int i) {
         table.current = static_cast<std::int16_t>(i);
         load_current_elements(i);
-        plot_satellite(1);
+        plot_satellite(PlotDraw::TRACK);
     };
     plot(1);
     plot(2);
@@ -318,14 +321,14 @@ TEST_F(SatelliteViewTest, MarkerColoursShowSelectionAndDirection)
     struct Case {
         const char* why;
         bool selected;
-        int northbound;
+        bool northbound;
         int rim, fill, number;
     };
     const std::array<Case, 4> cases { {
-        { "selected and northbound", true, 1, 14, 11, 9 },
-        { "selected and southbound", true, 0, 12, 11, 9 },
-        { "other and northbound", false, 1, 14, 0, 14 },
-        { "other and southbound", false, 0, 12, 0, 14 },
+        { "selected and northbound", true, true, YELLOW, LIGHTCYAN, LIGHTBLUE },
+        { "selected and southbound", true, false, LIGHTRED, LIGHTCYAN, LIGHTBLUE },
+        { "other and northbound", false, true, YELLOW, BLACK, YELLOW },
+        { "other and southbound", false, false, LIGHTRED, BLACK, YELLOW },
     } };
     constexpr int INNER_RADIUS_PX = 6; // inside the rim at any aspect
     for (const Case& c : cases) {
@@ -336,7 +339,7 @@ TEST_F(SatelliteViewTest, MarkerColoursShowSelectionAndDirection)
         view(2).px = 200;
         view(2).py = 150;
         view(2).placed = true;
-        view(2).northbound = static_cast<std::int16_t>(c.northbound);
+        view(2).northbound = c.northbound;
         draw_marker();
         const int cx = MAP_ORIGIN_X_PX + 200;
         const int cy = MAP_ORIGIN_Y_PX + 150;
@@ -362,7 +365,7 @@ TEST_F(SatelliteViewTest, MarkerColoursShowSelectionAndDirection)
 std::vector<std::uint8_t> text_in_current_style()
 {
     cleardevice();
-    setcolor(15);
+    setcolor(WHITE);
     outtextxy(300, 200, "Ab");
     return screen_pixels();
 }
@@ -379,7 +382,7 @@ TEST_F(SatelliteViewTest, MarkersAndTicksLeaveSmallFontSize4LeftTop)
     state().satellites.current = 1; // the selected one: ticks too
     settextstyle(GOTHIC_FONT, HORIZ_DIR, 6);
     settextjustify(CENTER_TEXT, CENTER_TEXT);
-    plot_satellite_at(0.0, 0.0, 1);
+    plot_satellite_at(0.0, 0.0, PlotDraw::TRACK);
     const std::vector<std::uint8_t> after_ticks = text_in_current_style();
     settextstyle(GOTHIC_FONT, HORIZ_DIR, 6);
     settextjustify(CENTER_TEXT, CENTER_TEXT);
@@ -442,9 +445,9 @@ TEST_F(SatelliteViewTest, BuffersGoToEverySatelliteThatHasNone)
 {
     const unsigned block_size = imagesize(0, 0, 16, 16);
     state().satellites.count = 2;
-    setcolor(3);
+    setcolor(CYAN);
     allocate_marker_buffers();
-    EXPECT_EQ(getcolor(), 14);
+    EXPECT_EQ(getcolor(), YELLOW);
     EXPECT_EQ(view(1).background.size(), block_size);
     EXPECT_EQ(view(2).background.size(), block_size);
     EXPECT_TRUE(view(3).background.empty());
@@ -487,18 +490,18 @@ int tick_pixels(int x, int y, int color)
 
 TEST_F(SatelliteViewTest, TicksFollowTheSelectedSatelliteOnTheFrameBand)
 {
-    constexpr int TICK_COLOR = 15;
-    constexpr int BAND_COLOR = 1;
+    constexpr int TICK_COLOR = WHITE;
+    constexpr int BAND_COLOR = BLUE;
     const int band_y = MAP_ORIGIN_Y_PX + state().map.height;
     const int band_x = MAP_ORIGIN_X_PX - 6;
     state().satellites.current = 1;
-    plot_satellite_at(40.0, -90.0, 1);
+    plot_satellite_at(40.0, -90.0, PlotDraw::TRACK);
     const MapPoint a = projected(40.0, -90.0);
     EXPECT_GT(tick_pixels(MAP_ORIGIN_X_PX + a.x, band_y, TICK_COLOR), 0);
     EXPECT_GT(tick_pixels(band_x, MAP_ORIGIN_Y_PX + a.y, TICK_COLOR), 0);
     EXPECT_EQ(getcolor(), track_color_for(1));
 
-    plot_satellite_at(-40.0, 90.0, 1);
+    plot_satellite_at(-40.0, 90.0, PlotDraw::TRACK);
     const MapPoint b = projected(-40.0, 90.0);
     EXPECT_EQ(tick_pixels(MAP_ORIGIN_X_PX + a.x, band_y, TICK_COLOR), 0);
     EXPECT_GT(tick_pixels(MAP_ORIGIN_X_PX + a.x, band_y, BAND_COLOR), 0);
@@ -514,7 +517,7 @@ TEST_F(SatelliteViewTest, TicksFollowTheSelectedSatelliteOnTheFrameBand)
 TEST_F(SatelliteViewTest, OtherSatellitesDrawNoTicks)
 {
     const std::vector<std::uint8_t> before = screen_pixels();
-    plot_satellite_at(0.0, 0.0, 1);
+    plot_satellite_at(0.0, 0.0, PlotDraw::TRACK);
     const MapPoint p = projected(0.0, 0.0);
     std::vector<std::uint8_t> expected = before;
     expected[static_cast<std::size_t>((MAP_ORIGIN_Y_PX + p.y) * 640 + MAP_ORIGIN_X_PX + p.x)]

@@ -115,15 +115,16 @@ TEST_F(ScanTest, StepBeepsThreeTimesForAnInRangeSatelliteWithTheAlarmArmed)
         const char* why;
         double inclination;
         StationPlace place;
-        std::int16_t alarm_on;
+        bool alarm_on;
         long beeps;
     };
     const std::array<Case, 5> cases { {
-        { "in range, alarm armed", POLAR_INCLINATION_DEG, StationPlace::NEAR_SUB_POINT, 1, 3 },
-        { "in range, alarm off", POLAR_INCLINATION_DEG, StationPlace::NEAR_SUB_POINT, 0, 0 },
-        { "overhead but inclined 51.6", ISS_INCLINATION_DEG, StationPlace::NEAR_SUB_POINT, 1, 0 },
-        { "overhead but inclined exactly 60", 60.0, StationPlace::NEAR_SUB_POINT, 1, 0 },
-        { "below the horizon", POLAR_INCLINATION_DEG, StationPlace::ANTIPODE, 1, 0 },
+        { "in range, alarm armed", POLAR_INCLINATION_DEG, StationPlace::NEAR_SUB_POINT, true, 3 },
+        { "in range, alarm off", POLAR_INCLINATION_DEG, StationPlace::NEAR_SUB_POINT, false, 0 },
+        { "overhead but inclined 51.6", ISS_INCLINATION_DEG, StationPlace::NEAR_SUB_POINT, true,
+            0 },
+        { "overhead but inclined exactly 60", 60.0, StationPlace::NEAR_SUB_POINT, true, 0 },
+        { "below the horizon", POLAR_INCLINATION_DEG, StationPlace::ANTIPODE, true, 0 },
     } };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
@@ -148,12 +149,12 @@ TEST_F(ScanTest, StepBeepsThreeTimesForAnInRangeSatelliteWithTheAlarmArmed)
 TEST_F(ScanTest, StepWrapsFromTheLastSatelliteToTheFirst)
 {
     state().satellites.selected = 3;
-    view(1).track_started = 1;
+    view(1).track_started = true;
     view(1).px = 0;
     scan_step();
     EXPECT_EQ(state().satellites.selected, 1);
     EXPECT_EQ(state().satellites.current, 1);
-    EXPECT_EQ(view(1).track_started, 0);
+    EXPECT_FALSE(view(1).track_started);
     EXPECT_NE(view(1).px, 0) << "the new selection was not computed";
     EXPECT_NE(state().satellites.last_elevation[1], -9.0);
 }
@@ -162,7 +163,7 @@ TEST_F(ScanTest, ASingleSatelliteInRangeBeepsAtEveryStep)
 {
     state().satellites.count = 1;
     place_station(1, StationPlace::NEAR_SUB_POINT);
-    state().flags.alarm_on = 1;
+    state().flags.alarm_on = true;
     const long beeps_before = platform::beep_count();
     scan_step();
     scan_step();
@@ -177,7 +178,7 @@ std::vector<std::uint8_t> screen_with_alarm_text(const char* text)
     cleardevice();
     settextstyle(SMALL_FONT, HORIZ_DIR, 5);
     settextjustify(LEFT_TEXT, CENTER_TEXT);
-    setcolor(3);
+    setcolor(CYAN);
     outtextxy(box.left + 5, box.bottom + 60, text);
     return screen_pixels();
 }
@@ -189,11 +190,11 @@ TEST_F(ScanTest, AlarmKeyWithScanOffShowsTheStateWithoutTheBox)
     ASSERT_NE(armed, disarmed);
     cleardevice();
     toggle_alarm();
-    EXPECT_EQ(state().flags.alarm_on, 1);
+    EXPECT_TRUE(state().flags.alarm_on);
     EXPECT_FALSE(state().flags.scan_on);
     EXPECT_EQ(screen_pixels(), armed);
     toggle_alarm();
-    EXPECT_EQ(state().flags.alarm_on, 0);
+    EXPECT_FALSE(state().flags.alarm_on);
     EXPECT_EQ(screen_pixels(), disarmed);
 }
 
@@ -203,28 +204,28 @@ TEST_F(ScanTest, ScanKeyArmsTheAlarmAndTheSecondPressPutsEverythingBack)
     const int box_top = box.bottom + 50;
     const int box_bottom = box.bottom + 70;
     state().satellites.selected = 2;
-    state().colors.key_color = 4;
-    state().colors.label_color = 5;
+    state().colors.key_color = RED;
+    state().colors.label_color = MAGENTA;
 
     toggle_scan();
     EXPECT_TRUE(state().flags.scan_on);
-    EXPECT_EQ(state().flags.alarm_on, 1);
+    EXPECT_TRUE(state().flags.alarm_on);
     EXPECT_EQ(state().satellites.selected, 2) << "the first step comes with the next cycle";
-    EXPECT_EQ(state().colors.key_color, 12);
-    EXPECT_EQ(state().colors.label_color, 11);
-    EXPECT_EQ(getpixel(box.left, box_top), 14);
-    EXPECT_EQ(getpixel(box.right, box_bottom), 14);
-    EXPECT_GT(pixels_of_color(box.left, box_top, box.right, box_bottom, 3), 0);
+    EXPECT_EQ(state().colors.key_color, LIGHTRED);
+    EXPECT_EQ(state().colors.label_color, LIGHTCYAN);
+    EXPECT_EQ(getpixel(box.left, box_top), YELLOW);
+    EXPECT_EQ(getpixel(box.right, box_bottom), YELLOW);
+    EXPECT_GT(pixels_of_color(box.left, box_top, box.right, box_bottom, CYAN), 0);
 
-    view(1).track_started = 1;
+    view(1).track_started = true;
     toggle_scan();
     EXPECT_FALSE(state().flags.scan_on);
-    EXPECT_EQ(state().flags.alarm_on, 0);
+    EXPECT_FALSE(state().flags.alarm_on);
     EXPECT_EQ(state().satellites.selected, 1);
     EXPECT_EQ(state().satellites.current, 1);
-    EXPECT_EQ(view(1).track_started, 0);
-    EXPECT_EQ(pixels_of_color(box.left, box_top, box.right, box_bottom, 14), 0);
-    EXPECT_EQ(pixels_of_color(box.left, box_top, box.right, box_bottom, 3), 0);
+    EXPECT_FALSE(view(1).track_started);
+    EXPECT_EQ(pixels_of_color(box.left, box_top, box.right, box_bottom, YELLOW), 0);
+    EXPECT_EQ(pixels_of_color(box.left, box_top, box.right, box_bottom, CYAN), 0);
 }
 
 } // namespace

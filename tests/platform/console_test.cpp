@@ -14,9 +14,6 @@
 
 namespace {
 
-constexpr std::uint8_t BLUE = 1;
-constexpr int YELLOW = 14;
-
 void start_graphics_mode(int mode)
 {
     int driver = VGA;
@@ -64,8 +61,8 @@ protected:
         start_headless("");
         closegraph();
         platform::reset_teletype();
-        textcolor(7);
-        textbackground(0);
+        textcolor(LIGHTGRAY);
+        textbackground(BLACK);
         clrscr();
     }
 };
@@ -141,8 +138,8 @@ TEST_F(ConsoleTest, TeletypeWritesOnTheActivePage)
     start_graphics_mode(VGAMED);
     setactivepage(1);
     platform::console_write("F");
-    EXPECT_EQ(platform::raw_pixel(1, 0, 3), 15);
-    EXPECT_EQ(platform::raw_pixel(0, 0, 3), 0);
+    EXPECT_EQ(platform::raw_pixel(1, 0, 3), WHITE);
+    EXPECT_EQ(platform::raw_pixel(0, 0, 3), BLACK);
 }
 
 TEST_F(ConsoleTest, TeletypeScrollsTheGraphicsScreenAtTheBottom)
@@ -153,7 +150,7 @@ TEST_F(ConsoleTest, TeletypeScrollsTheGraphicsScreenAtTheBottom)
     EXPECT_EQ(platform::raw_pixel(0, 5, 16 + 3), BLUE) << "29 line ends reach the last of 30 rows";
     platform::console_write("\n");
     EXPECT_EQ(platform::raw_pixel(0, 5, 3), BLUE) << "one more scrolls up by one cell row";
-    EXPECT_EQ(platform::raw_pixel(0, 5, 16 + 3), 0);
+    EXPECT_EQ(platform::raw_pixel(0, 5, 16 + 3), BLACK);
 }
 
 TEST_F(ConsoleTest, InitgraphPutsTheCursorBackAtTheTopLeft)
@@ -161,7 +158,7 @@ TEST_F(ConsoleTest, InitgraphPutsTheCursorBackAtTheTopLeft)
     platform::console_write("text mode\nlines");
     start_graphics_mode(VGAHI);
     platform::console_write("F");
-    EXPECT_EQ(platform::raw_pixel(0, 0, 2), 15);
+    EXPECT_EQ(platform::raw_pixel(0, 0, 2), WHITE);
 }
 
 TEST_F(ConsoleTest, TextModeTeletypeKeepsTheCellColours)
@@ -213,15 +210,15 @@ TEST_F(ConsoleTest, PrintfFormatsLikePrintf)
 TEST_F(ConsoleTest, CprintfWritesInsideTheWindowInItsColours)
 {
     window(2, 3, 79, 5);
-    textcolor(11);
-    textbackground(1);
+    textcolor(LIGHTCYAN);
+    textbackground(BLUE);
     gotoxy(1, 1);
     ::testing::internal::CaptureStdout();
     cprintf("%s", "ab\ncd");
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "") << "conio writes to the screen only";
     EXPECT_EQ(text_row(2), " ab");
     EXPECT_EQ(text_row(3), "   cd") << "a line feed alone keeps the column";
-    EXPECT_EQ(platform::text_cell(1, 2).attribute, 0x1B);
+    EXPECT_EQ(platform::text_cell(1, 2).attribute, LIGHTCYAN | (BLUE << 4));
     EXPECT_EQ(wherex(), 5);
     EXPECT_EQ(wherey(), 2);
 }
@@ -272,9 +269,9 @@ TEST_F(ConsoleTest, ConioOnTheGraphicsScreenDrawsInTheTextColour)
 {
     start_graphics_mode(VGAHI);
     window(2, 3, 79, 5);
-    textcolor(11);
+    textcolor(LIGHTCYAN);
     cprintf("F");
-    EXPECT_EQ(platform::raw_pixel(0, 8, 32 + 2), 11) << "column 2, row 3 in 8x16 cells";
+    EXPECT_EQ(platform::raw_pixel(0, 8, 32 + 2), LIGHTCYAN) << "column 2, row 3 in 8x16 cells";
 }
 
 TEST_F(ConsoleTest, ReadLineEchoesAndHonoursBackspaceAndTheLimit)

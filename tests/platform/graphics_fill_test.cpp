@@ -24,8 +24,8 @@ TEST_F(FillTest, FillpolyFillsTheInsideInTheFillColourAndOutlinesInTheDrawingCol
 {
     paint(0, 0, 8, 6, 4);
     const std::array<int, 10> bar { 1, 1, 7, 1, 7, 5, 1, 5, 1, 1 };
-    setcolor(9);
-    setfillstyle(SOLID_FILL, 2);
+    setcolor(LIGHTBLUE);
+    setfillstyle(SOLID_FILL, GREEN);
     fillpoly(5, bar.data());
     EXPECT_TRUE(matches_ascii_art(0, 0, 0, R"(
         444444444
@@ -40,8 +40,8 @@ TEST_F(FillTest, FillpolyFillsTheInsideInTheFillColourAndOutlinesInTheDrawingCol
 TEST_F(FillTest, FillpolyClosesThePolygonAndFillsATriangle)
 {
     const std::array<int, 6> triangle { 1, 1, 9, 1, 1, 5 };
-    setcolor(14);
-    setfillstyle(SOLID_FILL, 1);
+    setcolor(YELLOW);
+    setfillstyle(SOLID_FILL, BLUE);
     fillpoly(3, triangle.data());
     EXPECT_TRUE(matches_ascii_art(0, 0, 0, R"(
         ...........
@@ -58,26 +58,26 @@ TEST_F(FillTest, FillpolyIsClippedAtTheScreenEdge)
     // The value row is cleared with a polygon one column wider than the screen.
     paint(595, 10, 639, 20, 14);
     const std::array<int, 10> row { 600, 10, 640, 10, 640, 20, 600, 20, 600, 10 };
-    setcolor(0);
-    setfillstyle(SOLID_FILL, 0);
+    setcolor(BLACK);
+    setfillstyle(SOLID_FILL, BLACK);
     fillpoly(5, row.data());
-    EXPECT_EQ(getpixel(639, 15), 0);
-    EXPECT_EQ(getpixel(600, 10), 0);
-    EXPECT_EQ(getpixel(599, 15), 14);
+    EXPECT_EQ(getpixel(639, 15), BLACK);
+    EXPECT_EQ(getpixel(600, 10), BLACK);
+    EXPECT_EQ(getpixel(599, 15), YELLOW);
 }
 
 TEST_F(FillTest, FloodFillStopsAtTheBorderColourAndOverwritesEverythingElse)
 {
     // A box of border colour 9 split by a line of 9; inside the left part stray pixels of
     // other colours, the fill colour among them.
-    setcolor(9);
+    setcolor(LIGHTBLUE);
     rectangle(0, 0, 9, 5);
     line(5, 1, 5, 4);
-    putpixel(2, 2, 4);
-    putpixel(3, 3, 11);
-    putpixel(7, 2, 12);
-    setfillstyle(SOLID_FILL, 11);
-    floodfill(1, 1, 9);
+    putpixel(2, 2, RED);
+    putpixel(3, 3, LIGHTCYAN);
+    putpixel(7, 2, LIGHTRED);
+    setfillstyle(SOLID_FILL, LIGHTCYAN);
+    floodfill(1, 1, LIGHTBLUE);
     EXPECT_TRUE(matches_ascii_art(0, 0, 0, R"(
         9999999999.
         9bbbb9...9.
@@ -90,22 +90,22 @@ TEST_F(FillTest, FloodFillStopsAtTheBorderColourAndOverwritesEverythingElse)
 
 TEST_F(FillTest, FloodFillFromASeedOfTheBorderColourFillsNothing)
 {
-    setcolor(9);
+    setcolor(LIGHTBLUE);
     rectangle(0, 0, 5, 4);
     const std::vector<std::uint8_t> before = page_copy(0);
-    setfillstyle(SOLID_FILL, 3);
-    floodfill(0, 2, 9);
+    setfillstyle(SOLID_FILL, CYAN);
+    floodfill(0, 2, LIGHTBLUE);
     EXPECT_EQ(page_copy(0), before);
 }
 
 TEST_F(FillTest, FloodFillIsFourConnectedSoADiagonalBorderHoldsIt)
 {
     // A diamond of diagonal steps: an 8-connected border that a 4-connected fill cannot cross.
-    setcolor(12);
+    setcolor(LIGHTRED);
     const std::array<int, 10> diamond { 4, 0, 8, 4, 4, 8, 0, 4, 4, 0 };
     drawpoly(5, diamond.data());
-    setfillstyle(SOLID_FILL, 2);
-    floodfill(4, 4, 12);
+    setfillstyle(SOLID_FILL, GREEN);
+    floodfill(4, 4, LIGHTRED);
     EXPECT_TRUE(matches_ascii_art(0, 0, 0, R"(
         ....c......
         ...c2c.....
@@ -121,10 +121,10 @@ TEST_F(FillTest, FloodFillIsFourConnectedSoADiagonalBorderHoldsIt)
 
 TEST_F(FillTest, FloodFillWithoutABorderFillsTheViewportAndNoMore)
 {
-    putpixel(30, 30, 6);
+    putpixel(30, 30, BROWN);
     setviewport(20, 20, 29, 24, 1);
-    setfillstyle(SOLID_FILL, 13);
-    floodfill(3, 2, 9);
+    setfillstyle(SOLID_FILL, LIGHTMAGENTA);
+    floodfill(3, 2, LIGHTBLUE);
     setviewport(0, 0, getmaxx(), getmaxy(), 1);
     const PixelBox box = pixels_of(0, 13);
     EXPECT_EQ(box.count, 50);
@@ -132,13 +132,13 @@ TEST_F(FillTest, FloodFillWithoutABorderFillsTheViewportAndNoMore)
     EXPECT_EQ(box.top, 20);
     EXPECT_EQ(box.right, 29);
     EXPECT_EQ(box.bottom, 24);
-    EXPECT_EQ(getpixel(30, 30), 6);
+    EXPECT_EQ(getpixel(30, 30), BROWN);
 }
 
 TEST_F(FillTest, FloodFillOfTheWholeScreenReachesEveryCorner)
 {
-    setfillstyle(SOLID_FILL, 1);
-    floodfill(320, 240, 15);
+    setfillstyle(SOLID_FILL, BLUE);
+    floodfill(320, 240, WHITE);
     EXPECT_EQ(pixels_of(0, 1).count, 640 * 480);
 }
 

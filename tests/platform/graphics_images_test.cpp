@@ -69,15 +69,15 @@ TEST_F(ImageTest, APutBackBlockRestoresTheScreenExactly)
 {
     // The marker cycle: save the box under a marker, draw the marker, put the box back.
     draw_letter(30, 30);
-    setcolor(10);
+    setcolor(LIGHTGREEN);
     line(20, 45, 50, 25);
     const std::vector<std::uint8_t> before = page_copy(0);
     const std::vector<unsigned char> box = saved_block(26, 25, 42, 41);
-    setcolor(12);
+    setcolor(LIGHTRED);
     circle(34, 33, 8);
-    setfillstyle(SOLID_FILL, 11);
-    floodfill(36, 31, 12);
-    setcolor(9);
+    setfillstyle(SOLID_FILL, LIGHTCYAN);
+    floodfill(36, 31, LIGHTRED);
+    setcolor(LIGHTBLUE);
     settextstyle(SMALL_FONT, HORIZ_DIR, 5);
     settextjustify(CENTER_TEXT, CENTER_TEXT);
     outtextxy(34, 33, " 7");
@@ -92,7 +92,7 @@ TEST_F(ImageTest, XorPutCombinesWithTheScreenAndTwiceRestoresIt)
     const std::vector<unsigned char> block = saved_block(10, 10, 15, 14);
     for (int x = 50; x < 56; ++x)
         for (int y = 50; y < 55; ++y)
-            putpixel(x, y, 3);
+            putpixel(x, y, CYAN);
     const std::vector<std::uint8_t> before = page_copy(0);
     putimage(50, 50, block.data(), XOR_PUT);
     // 1 ^ 3 = 2, 4 ^ 3 = 7, 14 ^ 3 = 13
@@ -110,7 +110,7 @@ TEST_F(ImageTest, PixelsOffTheScreenReadAsZero)
 {
     for (int y = 0; y < 3; ++y)
         for (int x = 0; x < 3; ++x)
-            putpixel(x, y, 7);
+            putpixel(x, y, LIGHTGRAY);
     const std::vector<unsigned char> block = saved_block(-2, -1, 1, 1);
     const std::vector<unsigned char> pixels(block.begin() + 4, block.end());
     EXPECT_EQ(pixels, (std::vector<unsigned char> { 0, 0, 0, 0, 0, 0, 7, 7, 0, 0, 7, 7 }));
@@ -155,7 +155,7 @@ TEST(PageTest, DrawingOnTheHiddenPageLeavesTheVisualPageUnchanged)
     draw_letter(10, 10);
     const std::vector<std::uint8_t> shown = page_copy(0);
     setactivepage(1);
-    setcolor(14);
+    setcolor(YELLOW);
     line(0, 0, 639, 349);
     cleardevice();
     draw_letter(20, 20);

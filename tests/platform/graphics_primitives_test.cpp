@@ -89,12 +89,12 @@ TEST_F(PrimitivesTest, EveryLineIsOnePixelPerStepOfItsLongerAxisInEachOctant)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
         cleardevice();
-        setcolor(12);
+        setcolor(LIGHTRED);
         line(x0, y0, x0 + c.dx, y0 + c.dy);
         const PixelBox box = pixels_of(0, 12);
         EXPECT_EQ(box.count, std::max(std::abs(c.dx), std::abs(c.dy)) + 1);
-        EXPECT_EQ(getpixel(x0, y0), 12);
-        EXPECT_EQ(getpixel(x0 + c.dx, y0 + c.dy), 12);
+        EXPECT_EQ(getpixel(x0, y0), LIGHTRED);
+        EXPECT_EQ(getpixel(x0 + c.dx, y0 + c.dy), LIGHTRED);
         EXPECT_EQ(box.right - box.left, std::abs(c.dx));
         EXPECT_EQ(box.bottom - box.top, std::abs(c.dy));
     }
@@ -102,7 +102,7 @@ TEST_F(PrimitivesTest, EveryLineIsOnePixelPerStepOfItsLongerAxisInEachOctant)
 
 TEST_F(PrimitivesTest, RectangleHasItsFourCornersAndNothingOutside)
 {
-    setcolor(9);
+    setcolor(LIGHTBLUE);
     rectangle(1, 1, 6, 4);
     EXPECT_TRUE(matches_ascii_art(0, 0, 0, R"(
         ........
@@ -115,12 +115,12 @@ TEST_F(PrimitivesTest, RectangleHasItsFourCornersAndNothingOutside)
 
 TEST_F(PrimitivesTest, PutpixelAndGetpixelUseThePaletteNumberAndReadZeroOffScreen)
 {
-    putpixel(3, 2, 5);
+    putpixel(3, 2, MAGENTA);
     putpixel(0, 0, 17); // colours are taken modulo 16
-    EXPECT_EQ(getpixel(3, 2), 5);
-    EXPECT_EQ(getpixel(0, 0), 1);
-    EXPECT_EQ(getpixel(-1, 0), 0);
-    EXPECT_EQ(getpixel(640, 479), 0);
+    EXPECT_EQ(getpixel(3, 2), MAGENTA);
+    EXPECT_EQ(getpixel(0, 0), BLUE);
+    EXPECT_EQ(getpixel(-1, 0), BLACK);
+    EXPECT_EQ(getpixel(640, 479), BLACK);
     EXPECT_TRUE(matches_ascii_art(0, 0, 0, R"(
         1.....
         ......
@@ -131,7 +131,7 @@ TEST_F(PrimitivesTest, PutpixelAndGetpixelUseThePaletteNumberAndReadZeroOffScree
 TEST_F(PrimitivesTest, DrawpolyJoinsThePointsInOrderWithoutClosing)
 {
     const std::array<int, 6> points { 1, 1, 5, 1, 5, 3 };
-    setcolor(14);
+    setcolor(YELLOW);
     drawpoly(3, points.data());
     EXPECT_TRUE(matches_ascii_art(0, 0, 0, R"(
         .......
@@ -143,7 +143,7 @@ TEST_F(PrimitivesTest, DrawpolyJoinsThePointsInOrderWithoutClosing)
 
 TEST_F(PrimitivesTest, DrawingAcrossTheScreenEdgesKeepsThePixelsOnTheScreen)
 {
-    setcolor(10);
+    setcolor(LIGHTGREEN);
     line(-50, 5, 700, 5);
     line(638, -10, 638, 490);
     line(INT_MIN, INT_MIN, INT_MAX, INT_MAX);
@@ -153,18 +153,18 @@ TEST_F(PrimitivesTest, DrawingAcrossTheScreenEdgesKeepsThePixelsOnTheScreen)
     const std::array<int, 8> polygon { -20, 470, 700, 470, 700, 500, -20, 500 };
     drawpoly(4, polygon.data());
 
-    EXPECT_EQ(getpixel(0, 5), 10);
-    EXPECT_EQ(getpixel(639, 5), 10);
-    EXPECT_EQ(getpixel(638, 0), 10);
-    EXPECT_EQ(getpixel(638, 479), 10);
+    EXPECT_EQ(getpixel(0, 5), LIGHTGREEN);
+    EXPECT_EQ(getpixel(639, 5), LIGHTGREEN);
+    EXPECT_EQ(getpixel(638, 0), LIGHTGREEN);
+    EXPECT_EQ(getpixel(638, 479), LIGHTGREEN);
     // The 45-degree line through the origin, from coordinates of 32 bits.
-    EXPECT_EQ(getpixel(0, 0), 10);
-    EXPECT_EQ(getpixel(300, 300), 10);
-    EXPECT_EQ(getpixel(479, 479), 10);
-    EXPECT_EQ(getpixel(301, 300), 0);
-    EXPECT_EQ(getpixel(30, 0), 10);
-    EXPECT_EQ(getpixel(609, 479), 10);
-    EXPECT_EQ(getpixel(0, 470), 10);
+    EXPECT_EQ(getpixel(0, 0), LIGHTGREEN);
+    EXPECT_EQ(getpixel(300, 300), LIGHTGREEN);
+    EXPECT_EQ(getpixel(479, 479), LIGHTGREEN);
+    EXPECT_EQ(getpixel(301, 300), BLACK);
+    EXPECT_EQ(getpixel(30, 0), LIGHTGREEN);
+    EXPECT_EQ(getpixel(609, 479), LIGHTGREEN);
+    EXPECT_EQ(getpixel(0, 470), LIGHTGREEN);
 }
 
 TEST_F(PrimitivesTest, ClippingKeepsExactlyThePixelsOfTheUnclippedDrawingInsideTheViewport)
@@ -191,7 +191,7 @@ TEST_F(PrimitivesTest, ClippingKeepsExactlyThePixelsOfTheUnclippedDrawingInsideT
         SCOPED_TRACE(c.why);
         setviewport(0, 0, getmaxx(), getmaxy(), 1);
         cleardevice();
-        setcolor(11);
+        setcolor(LIGHTCYAN);
         c.draw(0, 0);
         const std::string unclipped
             = ascii_art_of(0, window.left, window.top, window.width(), window.height());
@@ -226,7 +226,7 @@ TEST(CircleAspectTest, CirclesAreCorrectedByTheAspectRatioOfTheMode)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
         start_graphics(c.mode);
-        setcolor(14);
+        setcolor(YELLOW);
         circle(320, 175, c.radius);
         const PixelBox box = pixels_of(0, 14);
         EXPECT_EQ(box.left, 320 - c.radius);
@@ -242,11 +242,11 @@ TEST(CircleAspectTest, AFloodFillFromTheCentreStaysInsideEveryCircle)
         for (int radius = 1; radius <= 40; ++radius) {
             SCOPED_TRACE("mode " + std::to_string(mode) + " radius " + std::to_string(radius));
             start_graphics(mode);
-            setcolor(12);
+            setcolor(LIGHTRED);
             circle(100, 100, radius);
             const PixelBox rim = pixels_in(0, 12, 0, 0, 200, 200);
-            setfillstyle(SOLID_FILL, 3);
-            floodfill(100, 100, 12);
+            setfillstyle(SOLID_FILL, CYAN);
+            floodfill(100, 100, LIGHTRED);
             const PixelBox fill = pixels_in(0, 3, 0, 0, 200, 200);
             if (fill.count == 0)
                 continue; // a rim so small that it covers its centre

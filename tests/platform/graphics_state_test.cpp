@@ -21,7 +21,7 @@ TEST(GraphicsModeTest, InitgraphGivesTheScreenOfEachMode)
     const std::array<Case, 3> cases { {
         { "VGA high: one page of square pixels", VGA, VGAHI, 639, 479, 1, 10000, 10000 },
         { "VGA medium: two pages of tall pixels", VGA, VGAMED, 639, 349, 2, 7292, 10000 },
-        { "EGA high: the same as VGA medium", EGA, EGAHI, 639, 349, 2, 7292, 10000 },
+        { "EGA high: the same as VGA medium", EGA, VGAMED, 639, 349, 2, 7292, 10000 },
     } };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
@@ -73,30 +73,30 @@ TEST(GraphicsModeTest, AnUnknownModeFailsWithANegativeDriver)
 TEST(GraphicsModeTest, InitgraphResetsTheDrawingStateAndClearsTheScreen)
 {
     start_graphics(VGAMED);
-    setcolor(3);
-    setfillstyle(SOLID_FILL, 4);
+    setcolor(CYAN);
+    setfillstyle(SOLID_FILL, RED);
     setviewport(10, 10, 20, 20, 0);
     settextjustify(CENTER_TEXT, CENTER_TEXT);
     moveto(5, 5);
     setactivepage(1);
-    putpixel(1, 1, 9);
+    putpixel(1, 1, LIGHTBLUE);
     start_graphics(VGAMED);
-    EXPECT_EQ(getcolor(), 15);
+    EXPECT_EQ(getcolor(), WHITE);
     EXPECT_EQ(getx(), 0);
     EXPECT_EQ(gety(), 0);
     EXPECT_EQ(framebuffer().active_page, 0);
     EXPECT_EQ(pixels_of(1, 0).count, 640 * 350);
-    putpixel(0, 0, 2); // the viewport is the whole screen again
-    EXPECT_EQ(platform::raw_pixel(0, 0, 0), 2);
+    putpixel(0, 0, GREEN); // the viewport is the whole screen again
+    EXPECT_EQ(platform::raw_pixel(0, 0, 0), GREEN);
 }
 
 TEST(GraphicsModeTest, ClosegraphEndsGraphicsAndKeepsThePicture)
 {
     start_graphics(VGAHI);
-    putpixel(5, 5, 12);
+    putpixel(5, 5, LIGHTRED);
     closegraph();
     EXPECT_FALSE(framebuffer().graphics_on);
-    EXPECT_EQ(platform::raw_pixel(0, 5, 5), 12);
+    EXPECT_EQ(platform::raw_pixel(0, 5, 5), LIGHTRED);
 }
 
 TEST(GraphicsModeTest, RegisteringTheDriverAndFontsAlwaysSucceeds)
@@ -113,12 +113,12 @@ TEST_F(ViewportTest, CoordinatesAreRelativeToTheViewportAndDrawingIsClipped)
 {
     setviewport(2, 1, 6, 3, 1);
     EXPECT_EQ(getx(), 0);
-    putpixel(0, 0, 5);
-    setcolor(10);
+    putpixel(0, 0, MAGENTA);
+    setcolor(LIGHTGREEN);
     line(-3, 1, 12, 1);
     line(2, -5, 2, 9);
-    EXPECT_EQ(getpixel(0, 0), 5);
-    EXPECT_EQ(getpixel(5, 1), 0) << "outside the viewport reads 0";
+    EXPECT_EQ(getpixel(0, 0), MAGENTA);
+    EXPECT_EQ(getpixel(5, 1), BLACK) << "outside the viewport reads 0";
     setviewport(0, 0, getmaxx(), getmaxy(), 1);
     EXPECT_TRUE(matches_ascii_art(0, 0, 0, R"(
         ........
@@ -150,7 +150,7 @@ TEST_F(ViewportTest, GetviewsettingsGivesTheViewportInForce)
 TEST_F(ViewportTest, WithoutClippingTheViewportOnlyMovesTheOrigin)
 {
     setviewport(2, 1, 6, 3, 0);
-    setcolor(10);
+    setcolor(LIGHTGREEN);
     line(-2, 1, 6, 1);
     setviewport(0, 0, getmaxx(), getmaxy(), 1);
     EXPECT_TRUE(matches_ascii_art(0, 0, 0, R"(
@@ -162,8 +162,8 @@ TEST_F(ViewportTest, WithoutClippingTheViewportOnlyMovesTheOrigin)
 
 TEST_F(ViewportTest, ClearviewportClearsOnlyTheViewportAndGoesToItsOrigin)
 {
-    setfillstyle(SOLID_FILL, 6);
-    floodfill(0, 0, 15);
+    setfillstyle(SOLID_FILL, BROWN);
+    floodfill(0, 0, WHITE);
     setviewport(1, 1, 3, 2, 1);
     moveto(2, 1);
     clearviewport();
@@ -195,14 +195,14 @@ TEST_F(ViewportTest, AViewportOffTheScreenIsRefused)
         setviewport(c.left, c.top, c.right, c.bottom, 1);
         EXPECT_EQ(graphresult(), grError);
         cleardevice();
-        putpixel(0, 0, 3);
-        EXPECT_EQ(platform::raw_pixel(0, 5, 5), 3) << "the old viewport stays";
+        putpixel(0, 0, CYAN);
+        EXPECT_EQ(platform::raw_pixel(0, 5, 5), CYAN) << "the old viewport stays";
     }
 }
 
 TEST_F(ViewportTest, CleardeviceClearsTheWholeActivePage)
 {
-    setcolor(4);
+    setcolor(RED);
     rectangle(0, 0, 639, 479);
     setviewport(100, 100, 200, 200, 1);
     cleardevice();

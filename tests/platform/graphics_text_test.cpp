@@ -109,7 +109,7 @@ TEST_F(TextTest, OuttextMovesThePositionByTheWidthOnlyWhenLeftJustified)
 TEST_F(TextTest, OuttextxyLeavesThePositionAndDrawsInTheDrawingColour)
 {
     moveto(3, 4);
-    setcolor(13);
+    setcolor(LIGHTMAGENTA);
     settextstyle(SMALL_FONT, HORIZ_DIR, 5);
     outtextxy(50, 50, "X");
     EXPECT_EQ(getx(), 3);
@@ -126,10 +126,10 @@ TEST_F(TextTest, TheTwoLayersOfALegendFallIntoEachOthersGaps)
     const char* labels = "    HELP     ZOOM      MENU2     ";
     settextstyle(SMALL_FONT, HORIZ_DIR, 5);
     settextjustify(LEFT_TEXT, TOP_TEXT);
-    setcolor(12);
+    setcolor(LIGHTRED);
     outtextxy(1, 5, keys);
     const int key_pixels = pixels_of(0, 12).count;
-    setcolor(11);
+    setcolor(LIGHTCYAN);
     outtextxy(1, 5, labels);
     EXPECT_EQ(pixels_of(0, 12).count, key_pixels);
     EXPECT_GT(pixels_of(0, 11).count, 0);
@@ -146,7 +146,7 @@ TEST_F(TextTest, TheTwoLayersOfALegendFallIntoEachOthersGaps)
     }();
     for (int y = 0; y < 20; ++y)
         for (int x = f1.left; x <= f1.right; ++x)
-            EXPECT_NE(getpixel(x, y), 11) << "label pixel in the F1 key's columns at " << x;
+            EXPECT_NE(getpixel(x, y), LIGHTCYAN) << "label pixel in the F1 key's columns at " << x;
 }
 
 TEST_F(TextTest, TheFontMetricsFitTheScreenLayouts)

@@ -1,3 +1,4 @@
+#include "platform/graphics/colors.h"
 #include "platform/graphics/framebuffer.h"
 #include "platform/graphics/palette.h"
 #include "platform/pcx/pcx.h"
@@ -319,8 +320,8 @@ TEST_F(PcxTest, ARunMayCrossPlaneBoundariesWithinARow)
     dir.write("run.pcx", header(4, 1, 15, 0, 2) + "\xC8\xFF");
     ASSERT_EQ(pcxFileDisplay(file("run.pcx").c_str(), 0, 0, 0), PCX_OK);
     for (int x = 0; x < 16; ++x)
-        EXPECT_EQ(platform::raw_pixel(0, x, 0), 15) << x;
-    EXPECT_EQ(platform::raw_pixel(0, 16, 0), 0);
+        EXPECT_EQ(platform::raw_pixel(0, x, 0), WHITE) << x;
+    EXPECT_EQ(platform::raw_pixel(0, 16, 0), BLACK);
 }
 
 TEST_F(PcxTest, FileNamesAreFoundWithoutRegardToCase)
@@ -389,7 +390,7 @@ TEST_F(PcxTest, SetModeSwitchesOnlyFromTextMode)
     EXPECT_TRUE(framebuffer().graphics_on);
     EXPECT_EQ(framebuffer().height, 350);
     EXPECT_EQ(framebuffer().page_count, 2);
-    EXPECT_EQ(platform::raw_pixel(0, 9, 9), 0) << "the mode switch clears the screen";
+    EXPECT_EQ(platform::raw_pixel(0, 9, 9), BLACK) << "the mode switch clears the screen";
 }
 
 TEST_F(PcxTest, CallsWorkWithinTheSmallerOfDisplayAndScreen)
@@ -402,7 +403,7 @@ TEST_F(PcxTest, CallsWorkWithinTheSmallerOfDisplayAndScreen)
     fill_screen(0);
     ASSERT_EQ(pcxFileDisplay(file("tall.pcx").c_str(), 0, 300, 0), PCX_OK);
     EXPECT_EQ(platform::raw_pixel(0, 9, 349), pattern_color(9, 349));
-    EXPECT_EQ(platform::raw_pixel(0, 9, 350), 0) << "clipped at the display's last row";
+    EXPECT_EQ(platform::raw_pixel(0, 9, 350), BLACK) << "clipped at the display's last row";
 }
 
 } // namespace

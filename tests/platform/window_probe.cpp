@@ -22,7 +22,7 @@ constexpr int BLOCK_LEFT = 300;
 constexpr int BLOCK_TOP = 200;
 constexpr int BLOCK_WIDTH = 20;
 constexpr int BLOCK_HEIGHT = 10;
-constexpr int BLOCK_COLOR = 12;
+constexpr int BLOCK_COLOR = LIGHTRED;
 
 } // namespace
 

@@ -1,6 +1,7 @@
 // The real window on a virtual X display: keys typed with xdotool arrive as the PC's key
 // bytes, and the screen shows the drawing at the window scale.
 
+#include "platform/graphics/colors.h"
 #include "support/png_image.h"
 #include "support/program_run.h"
 #include "support/temp_dir.h"
@@ -19,7 +20,7 @@ constexpr int BLOCK_LEFT = 300; // as window_probe draws it
 constexpr int BLOCK_TOP = 200;
 constexpr int BLOCK_WIDTH = 20;
 constexpr int BLOCK_HEIGHT = 10;
-constexpr int BLOCK_COLOR = 12;
+constexpr int BLOCK_COLOR = LIGHTRED;
 constexpr std::chrono::seconds RUN_TIMEOUT { 90 };
 
 bool on_path(const std::string& program)

@@ -111,14 +111,14 @@ TEST(PassDetector, ThePassStateKeepsTheEndsAndTheTruncatedElevation)
     PassDetector detector;
     track_pass(detector, in_sky(3.9, 30.5F, -85.25F));
     track_pass(detector, in_sky(17.6, 40.25F, -80.5F));
-    EXPECT_EQ(detector.in_pass, 1);
+    EXPECT_TRUE(detector.in_pass);
     EXPECT_EQ(detector.aos_lat, 30.5);
     EXPECT_EQ(detector.aos_lon, -85.25);
     EXPECT_EQ(detector.last_lat, 40.25);
     EXPECT_EQ(detector.last_lon, -80.5);
     EXPECT_EQ(detector.previous_elevation, 17);
     track_pass(detector, in_sky(-7.9, 45, -75));
-    EXPECT_EQ(detector.in_pass, 0);
+    EXPECT_FALSE(detector.in_pass);
     EXPECT_EQ(detector.previous_elevation, -7) << "toward zero, not down";
     EXPECT_EQ(detector.last_lat, 40.25) << "the ends stay for the next window";
     track_pass(detector, refused());

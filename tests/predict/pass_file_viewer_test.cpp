@@ -25,8 +25,6 @@ constexpr int LISTING_LINES = 10;
 constexpr int WINDOW_FIRST_COLUMN = 1;
 constexpr int WINDOW_LAST_COLUMN = 78;
 constexpr int WINDOW_FIRST_ROW = 2;
-constexpr int LIGHT_CYAN = 11;
-constexpr int RED = 4;
 // What the printout begins with for the test listing: "\nFile: %20s\n\n\n", as the printer
 // receives it.
 const std::string PRINTOUT_HEADER_BYTES
@@ -133,7 +131,7 @@ TEST_F(PassFileViewerTest, KeysScrollTheWindowByWholeLines)
         EXPECT_EQ(view_with(c.keys), c.beeps);
         const PngImage image = shot();
         EXPECT_EQ(window_rows(image), window_showing(c.top));
-        EXPECT_EQ(cell_ink_color(image, WINDOW_FIRST_COLUMN, WINDOW_FIRST_ROW), LIGHT_CYAN);
+        EXPECT_EQ(cell_ink_color(image, WINDOW_FIRST_COLUMN, WINDOW_FIRST_ROW), LIGHTCYAN);
     }
 }
 
@@ -164,9 +162,9 @@ TEST_F(PassFileViewerTest, LeavingClearsTheBandAndPutsTheTrackingScreenFurniture
 {
     view_with("Down");
     // The window's text is gone; legend 1 (its F1 in light red) and the title are back.
-    EXPECT_EQ(pixels_of_color(8, 32, 230, 79, LIGHT_CYAN), 0);
-    EXPECT_GT(pixels_of_color(2, 2, 30, 19, 12), 0);
-    EXPECT_GT(pixels_of_color(150, 20, 350, 50, 10), 0) << "the title";
+    EXPECT_EQ(pixels_of_color(8, 32, 230, 79, LIGHTCYAN), 0);
+    EXPECT_GT(pixels_of_color(2, 2, 30, 19, LIGHTRED), 0);
+    EXPECT_GT(pixels_of_color(150, 20, 350, 50, LIGHTGREEN), 0) << "the title";
     EXPECT_EQ(pass_file_view().file, nullptr) << "closed";
 }
 
@@ -233,7 +231,7 @@ TEST_F(PassFileViewerTest, ListingsOfMoreThan32767LinesScrollToTheirEnd)
     view.file = std::fopen(LISTING, "rb");
     ASSERT_NE(view.file, nullptr);
     window(2, 3, 79, 5);
-    textcolor(LIGHT_CYAN);
+    textcolor(LIGHTCYAN);
     clrscr();
     view.next_line = LONG_LISTING_LINES - 5;
     for (int i = 0; i < 5; ++i)
@@ -259,8 +257,8 @@ TEST_F(PassFileViewerTest, AListingThatCannotBeReadIsReportedAndTheTrackingScree
     EXPECT_EQ(out, "** Could not open MISSING.win **");
     EXPECT_EQ(cell_row_text(shot("missing.png"), WINDOW_FIRST_ROW, 1, 32),
         "** Could not open MISSING.win **");
-    EXPECT_EQ(pixels_of_color(8, 32, 230, 47, 15), 0) << "the message is cleared on leaving";
-    EXPECT_GT(pixels_of_color(2, 2, 30, 19, 12), 0) << "legend 1";
+    EXPECT_EQ(pixels_of_color(8, 32, 230, 47, WHITE), 0) << "the message is cleared on leaving";
+    EXPECT_GT(pixels_of_color(2, 2, 30, 19, LIGHTRED), 0) << "legend 1";
 }
 
 } // namespace

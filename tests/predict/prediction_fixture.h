@@ -92,7 +92,7 @@ protected:
         SatelliteTable& table = state().satellites;
         table.current = table.selected;
         load_current_elements(table.selected);
-        plot_satellite(0);
+        plot_satellite(PlotDraw::NOTHING);
     }
 
     // Puts the station 30 degrees of latitude from the sub-satellite point of the satellite at

@@ -21,7 +21,6 @@ namespace {
 const MapWindow MAP = tracking_map_window();
 const int MAP_LEFT = MAP.origin_x, MAP_TOP = MAP.origin_y;
 const int MAP_RIGHT = MAP.origin_x + MAP.width, MAP_BOTTOM = MAP.origin_y + MAP.height;
-constexpr int YELLOW = 14;
 // The panel's value row at 640x480.
 const int VALUE_ROW_TOP = panel_value_row_top(MAP);
 const int VALUE_ROW_BOTTOM = MAP_BOTTOM + PANEL_VALUE_ROW_END_DY;
@@ -59,7 +58,7 @@ TEST_F(PredictionRunTest, F4StopsByItselfAfterFifteenRevolutionsAndKeepsItsPoint
     load_satellites({ low_orbit() });
     const double start_orbit = state().look_angles.orbit_number;
     start_keys("wait:100000");
-    run_prediction(PREDICT_PREVIEW);
+    run_prediction(PredictMode::PREDICT_PREVIEW);
 
     const SharedState& s = state();
     const int steps = s.preview_track.step_count;
@@ -82,8 +81,8 @@ TEST_F(PredictionRunTest, F4StopsByItselfAfterFifteenRevolutionsAndKeepsItsPoint
             static_cast<float>(at.angles.longitude))
             << "step " << k;
     }
-    EXPECT_EQ(s.display_mode, MODE_PREVIEW_DONE);
-    EXPECT_EQ(s.satellites.view[1].track_started, 0) << "the track starts afresh afterwards";
+    EXPECT_EQ(s.display_mode, DisplayMode::MODE_PREVIEW_DONE);
+    EXPECT_FALSE(s.satellites.view[1].track_started) << "the track starts afresh afterwards";
     // Fifteen orbits of track in satellite 1's colour across the empty map window.
     EXPECT_GT(pixels_of_color(MAP_LEFT, MAP_TOP, MAP_RIGHT, MAP_BOTTOM, track_color_for(1)), 5000);
     EXPECT_EQ(pixels_of_color(0, VALUE_ROW_TOP, getmaxx(), VALUE_ROW_BOTTOM, YELLOW), 0)
@@ -95,7 +94,7 @@ TEST_F(PredictionRunTest, F4KeepsTheFirstPointsWhenTheRunOutgrowsTheTrack)
     // Fifteen Molniya orbits take over 5,000 steps.
     load_satellites({ molniya() });
     start_keys("wait:100000");
-    run_prediction(PREDICT_PREVIEW);
+    run_prediction(PredictMode::PREDICT_PREVIEW);
     const PreviewTrack& track = state().preview_track;
     ASSERT_GT(track.step_count, 5000);
     EXPECT_EQ(track.point_lat[0], 0.0F) << "slot 0 is not used";
@@ -115,7 +114,7 @@ TEST_F(PredictionRunTest, ARunTheModelRefusesGoesOnUntilEscWithoutListingAnythin
     load_satellites({ refused_orbit() });
     state().look_angles.elevation = 45.0;
     start_keys("wait:1.05 Esc wait:100000");
-    run_prediction(PREDICT_PREVIEW);
+    run_prediction(PredictMode::PREDICT_PREVIEW);
     testing::internal::GetCapturedStderr();
     EXPECT_EQ(state().preview_track.step_count, 12);
     EXPECT_EQ(dir.read("DAMAGED.win"), heading_and_underline());
@@ -127,13 +126,13 @@ TEST_F(PredictionRunTest, EscStopsTheRunAfterTheStepItWasReadInIsMadeInFull)
     place_station(1, Place::IN_VIEW);
     const long beeps_before = platform::beep_count();
     start_keys("Esc wait:100000");
-    run_prediction(PREDICT_WINDOWS);
+    run_prediction(PredictMode::PREDICT_WINDOWS);
     EXPECT_EQ(state().preview_track.step_count, 1);
     const std::vector<std::string> lines = listing_lines(dir.read("GEO.win"));
     ASSERT_EQ(lines.size(), 3U) << "heading, underline and the one step's record";
     EXPECT_EQ(lines[2].substr(0, 19), platform::ctime(step_instant(1)).substr(0, 19));
     EXPECT_EQ(platform::beep_count() - beeps_before, 1) << "the beep at the end";
-    EXPECT_EQ(state().display_mode, MODE_PREVIEW_DONE);
+    EXPECT_EQ(state().display_mode, DisplayMode::MODE_PREVIEW_DONE);
 }
 
 TEST_F(PredictionRunTest, SpacePausesAndEscInThePauseOnlyEndsThePause)
@@ -141,7 +140,7 @@ TEST_F(PredictionRunTest, SpacePausesAndEscInThePauseOnlyEndsThePause)
     load_satellites({ geostationary() });
     place_station(1, Place::FAR_SIDE);
     start_keys("Space snap:paused.png Esc wait:0.01 Esc wait:100000");
-    run_prediction(PREDICT_WINDOWS);
+    run_prediction(PredictMode::PREDICT_WINDOWS);
     EXPECT_GT(state().preview_track.step_count, 5000) << "the run went on after the pause";
     const auto paused = load_png((dir.path() / "paused.png").string());
     ASSERT_TRUE(paused);
@@ -158,7 +157,7 @@ TEST_F(PredictionRunTest, ARunNeverInViewPollsTheKeyboardAtEveryStepWithoutPausi
     load_satellites({ geostationary() });
     place_station(1, Place::FAR_SIDE);
     start_keys("wait:0.02 Esc wait:100000");
-    run_prediction(PREDICT_WINDOWS);
+    run_prediction(PredictMode::PREDICT_WINDOWS);
     EXPECT_GE(state().preview_track.step_count, 19'000);
     EXPECT_LE(state().preview_track.step_count, 20'001);
     EXPECT_LE(elapsed_ms(), 21);
@@ -171,7 +170,7 @@ TEST_F(PredictionRunTest, ARunOfMoreThan32767StepsStopsCountingAtTheTop)
     load_satellites({ geostationary() });
     place_station(1, Place::FAR_SIDE);
     start_keys("wait:0.04 Esc wait:100000");
-    run_prediction(PREDICT_WINDOWS);
+    run_prediction(PredictMode::PREDICT_WINDOWS);
     EXPECT_EQ(state().preview_track.step_count, 32'767);
     EXPECT_GT(state().time_base.now, step_instant(39'000)) << "the run went on regardless";
 }
@@ -188,10 +187,10 @@ TEST_F(PredictionRunTest, EveryRunStartsWithNoPassInProgress)
         << "a pass of three steps or more";
     // Esc comes during the flash of the pass's second step and is read at the third.
     start_keys("wait:0.05 Esc wait:100000");
-    run_prediction(PREDICT_PREVIEW);
+    run_prediction(PredictMode::PREDICT_PREVIEW);
     const PassDetector& detector = state().pass_detector;
     ASSERT_EQ(state().preview_track.step_count, first_in_view + 2);
-    ASSERT_EQ(detector.in_pass, 1);
+    ASSERT_TRUE(detector.in_pass);
     ASSERT_GE(detector.previous_elevation, 0);
     ASSERT_TRUE(acquisition_window(detector, state().map).drawn);
 
@@ -199,7 +198,7 @@ TEST_F(PredictionRunTest, EveryRunStartsWithNoPassInProgress)
     place_station(2, Place::FAR_SIDE);
     const long beeps_before = platform::beep_count();
     start_keys("Esc wait:100000");
-    run_prediction(PREDICT_WINDOWS);
+    run_prediction(PredictMode::PREDICT_WINDOWS);
     EXPECT_LT(state().look_angles.elevation, 0.0);
     EXPECT_EQ(dir.read("GEO.win"), heading_and_underline()) << "no separator";
     EXPECT_EQ(platform::beep_count() - beeps_before, 1) << "only the beep at the end";
@@ -251,8 +250,8 @@ TEST_F(PassStepTest, AWindowNearTheDateLineReachesPastTheMapsEdge)
     EXPECT_GT(pixels_of_color(518, 170, 521, 170, color), 0) << "the right side, off the map";
     EXPECT_EQ(getpixel(465, 179), color);
     EXPECT_EQ(getpixel(471, 161), color);
-    EXPECT_EQ(getpixel(524, 161), 0);
-    EXPECT_EQ(getpixel(490, 170), 0) << "an outline, not filled";
+    EXPECT_EQ(getpixel(524, 161), BLACK);
+    EXPECT_EQ(getpixel(490, 170), BLACK) << "an outline, not filled";
     EXPECT_EQ(platform::beep_count() - beeps_before, 1);
     const std::vector<std::string> lines = listing_lines(listing());
     ASSERT_EQ(lines.size(), 5U);
@@ -290,10 +289,10 @@ TEST_F(PassStepTest, TheTimeOfEveryStepAfterAPasssFirstIsFlashedForATenthOfASeco
     EXPECT_EQ(elapsed_ms() - started_ms, 100);
     const auto flash = load_png((dir.path() / "flash.png").string());
     ASSERT_TRUE(flash);
-    EXPECT_GT(count_color(*flash, 320 - 35, y, 319, y + 12, 10), 10) << "\"LOS:\"";
-    EXPECT_GT(count_color(*flash, 320, y, 639, y + 12, 11), 50) << "the step's time";
-    EXPECT_EQ(pixels_of_color(0, y, getmaxx(), y + 12, 10), 0) << "erased afterwards";
-    EXPECT_EQ(pixels_of_color(0, y, getmaxx(), y + 12, 11), 0);
+    EXPECT_GT(count_color(*flash, 320 - 35, y, 319, y + 12, LIGHTGREEN), 10) << "\"LOS:\"";
+    EXPECT_GT(count_color(*flash, 320, y, 639, y + 12, LIGHTCYAN), 50) << "the step's time";
+    EXPECT_EQ(pixels_of_color(0, y, getmaxx(), y + 12, LIGHTGREEN), 0) << "erased afterwards";
+    EXPECT_EQ(pixels_of_color(0, y, getmaxx(), y + 12, LIGHTCYAN), 0);
 }
 
 } // namespace

@@ -54,11 +54,11 @@ void paper_only()
 
 void asymmetric_marks()
 {
-    setcolor(14);
+    setcolor(YELLOW);
     line(0, 0, 30, 0);
     line(0, 0, 0, 50);
-    putpixel(getmaxx(), getmaxy(), 4);
-    putpixel(getmaxx() - 7, 3, 2);
+    putpixel(getmaxx(), getmaxy(), RED);
+    putpixel(getmaxx() - 7, 3, GREEN);
     putpixel(7, getmaxy() - 1, 9);
     putpixel(8, getmaxy() - 1, 1);
     rectangle(100, 200, 400, 250);
@@ -104,7 +104,7 @@ TEST_F(ScreenDumpTest, PrintsExactlyTheScreensNonPaperPixels)
         for (int y = 0; y <= getmaxy(); ++y)
             for (int x = 0; x <= getmaxx(); ++x) {
                 const int color = getpixel(x, y);
-                wrong += dump->at(x, y) != (color != 0 && color != 1) ? 1 : 0;
+                wrong += dump->at(x, y) != (color != BLACK && color != BLUE) ? 1 : 0;
             }
         EXPECT_EQ(wrong, 0);
         std::filesystem::remove(dir.path() / "lpt1.prn");
@@ -173,7 +173,7 @@ TEST_F(ScreenDumpTest, TheDumpReadsTheActivePageWhateverTheViewport)
     setactivepage(1);
     cleardevice();
     setviewport(1, 1, getmaxx(), getmaxy(), 1);
-    putpixel(5, 5, 12);
+    putpixel(5, 5, LIGHTRED);
     dump_screen();
     const auto dump = read_printed_dump(printed(), getmaxx() + 1);
     ASSERT_TRUE(dump);

@@ -51,7 +51,7 @@ TEST_F(DataPanelTest, LabelsStandAtTheirColumns)
     cleardevice();
     settextstyle(SMALL_FONT, HORIZ_DIR, 5);
     settextjustify(LEFT_TEXT, TOP_TEXT);
-    setcolor(10);
+    setcolor(LIGHTGREEN);
     outtextxy(40, STATION_ROW_Y, "Station:");
     const std::array<PlacedText, 10> labels { { { 40, LABEL_ROW_Y, "Lat" },
         { 94, LABEL_ROW_Y, "Lon" }, { 154, LABEL_ROW_Y, "Az" }, { 208, LABEL_ROW_Y, "Elev" },
@@ -60,7 +60,7 @@ TEST_F(DataPanelTest, LabelsStandAtTheirColumns)
         { 580, LABEL_ROW_Y, "GMT" } } };
     for (const PlacedText& t : labels)
         outtextxy(t.x, t.y, t.text.c_str());
-    setcolor(14);
+    setcolor(YELLOW);
     outtextxy(110, STATION_ROW_Y, "Ann Arbor");
     EXPECT_EQ(drawn, screen_pixels());
 }
@@ -98,7 +98,7 @@ TEST_F(DataPanelTest, ValuesAreFormattedUnderTheirLabels)
         s.look_angles = c.look;
         s.satellites.elements[2].frequency = c.frequency;
         cleardevice();
-        draw_panel_values(14);
+        draw_panel_values(YELLOW);
         const std::vector<std::uint8_t> drawn = screen_pixels();
         std::vector<PlacedText> expected;
         for (std::size_t k = 0; k < VALUE_X.size(); ++k)
@@ -106,8 +106,8 @@ TEST_F(DataPanelTest, ValuesAreFormattedUnderTheirLabels)
         EXPECT_EQ(drawn, expected_screen(expected, 14));
 
         // Drawing the same values in black erases them.
-        draw_panel_values(14);
-        draw_panel_values(0);
+        draw_panel_values(YELLOW);
+        draw_panel_values(BLACK);
         const std::vector<std::uint8_t> erased = screen_pixels();
         EXPECT_EQ(erased, expected_screen({}, 0));
     }
@@ -148,7 +148,7 @@ TEST_F(DataPanelTest, ARefusedSatelliteShowsItsOwnLastValuesOrNone)
         s.look_angles = { 0.0, 0.0, 245.5, -12.25, 12345.5, 35786.25, 12345.0 };
         s.satellites.elements[2].frequency = 4.5;
         cleardevice();
-        draw_panel_values(14);
+        draw_panel_values(YELLOW);
         const std::vector<std::uint8_t> drawn = screen_pixels();
         EXPECT_EQ(drawn, expected_screen(c.texts, 14));
     }
@@ -174,7 +174,7 @@ TEST_F(DataPanelTest, ClockShowsLocalTimeUnderTheStationZoneAndGmt)
         state().time_base.now = FIXTURE_CLOCK_S;
         state().time_base.now_utc = {};
         cleardevice();
-        draw_clock(14);
+        draw_clock(YELLOW);
         EXPECT_EQ(state().time_base.now_utc.tm_hour, 22);
         EXPECT_EQ(state().time_base.now_utc.tm_min, 13);
         EXPECT_EQ(state().time_base.now_utc.tm_mday, 14);
@@ -224,11 +224,11 @@ TEST_F(DataPanelTest, ListBoxGrowsWithTheSatellites)
         EXPECT_EQ(box.top, c.top);
         EXPECT_EQ(box.right, c.right);
         EXPECT_EQ(box.bottom, c.bottom);
-        EXPECT_EQ(getpixel(c.left, c.top), 9);
-        EXPECT_EQ(getpixel(c.right, c.bottom), 9);
-        EXPECT_EQ(getpixel(c.left, c.bottom + 2), 9);
-        EXPECT_EQ(getpixel(c.right, c.hint_bottom), 9);
-        EXPECT_EQ(getpixel(c.right, c.hint_bottom + 1), 0);
+        EXPECT_EQ(getpixel(c.left, c.top), LIGHTBLUE);
+        EXPECT_EQ(getpixel(c.right, c.bottom), LIGHTBLUE);
+        EXPECT_EQ(getpixel(c.left, c.bottom + 2), LIGHTBLUE);
+        EXPECT_EQ(getpixel(c.right, c.hint_bottom), LIGHTBLUE);
+        EXPECT_EQ(getpixel(c.right, c.hint_bottom + 1), BLACK);
     }
 }
 
@@ -257,10 +257,10 @@ TEST_F(DataPanelTest, ListColoursShowSelectionAndRange)
         int color;
     };
     const std::array<Row, 4> rows { {
-        { "in range: light green", "NOAA 15", 10.0, 98.7, 10 },
-        { "low inclination: light cyan", "ISS", 10.0, 51.6, 11 },
-        { "selected, in range or not: light red", "AO-7", 10.0, 101.7, 12 },
-        { "below the horizon: light cyan", "SO-50", -2.0, 64.6, 11 },
+        { "in range: light green", "NOAA 15", 10.0, 98.7, LIGHTGREEN },
+        { "low inclination: light cyan", "ISS", 10.0, 51.6, LIGHTCYAN },
+        { "selected, in range or not: light red", "AO-7", 10.0, 101.7, LIGHTRED },
+        { "below the horizon: light cyan", "SO-50", -2.0, 64.6, LIGHTCYAN },
     } };
     for (std::size_t k = 1; k <= rows.size(); ++k) {
         s.satellites.elements[k].name = rows[k - 1].name;
@@ -276,7 +276,7 @@ TEST_F(DataPanelTest, ListColoursShowSelectionAndRange)
     cleardevice();
     settextstyle(SMALL_FONT, HORIZ_DIR, 4);
     settextjustify(LEFT_TEXT, CENTER_TEXT);
-    setcolor(11);
+    setcolor(LIGHTCYAN);
     outtextxy(549, 100, " 2");
     outtextxy(569, 100, "ISS");
     const std::vector<std::uint8_t> expected = screen_pixels();
@@ -302,7 +302,7 @@ TEST_F(DataPanelTest, ListLeavesLeftBottomAlignment)
     state().satellites.count = 1;
     draw_satellite_list();
     cleardevice();
-    setcolor(15);
+    setcolor(WHITE);
     outtextxy(300, 200, "Ab");
     const std::vector<std::uint8_t> after_list = screen_pixels();
     settextstyle(SMALL_FONT, HORIZ_DIR, 4);

@@ -1,5 +1,6 @@
 #include "map/satellite_view.h"
 #include "platform/graphics/graphics.h"
+#include "platform/pcx/pcx.h"
 #include "screen/data_panel.h"
 #include "screen/screen_layout.h"
 #include "state/shared_state.h"
@@ -32,8 +33,8 @@ struct ModeCase {
     int max_y, graphics_mode;
 };
 constexpr std::array<ModeCase, 2> MODES { {
-    { "full mode is VGA 640x480", GraphicsMode::FULL, 479, 2 },
-    { "two-page mode is 640x350", GraphicsMode::TWO_PAGE, 349, 1 },
+    { "full mode is VGA 640x480", GraphicsMode::FULL, 479, VGAHI },
+    { "two-page mode is 640x350", GraphicsMode::TWO_PAGE, 349, VGAMED },
 } };
 
 // A rectangle of the screen, corners included.
@@ -77,10 +78,10 @@ TEST(InitGraphics, FillsTheScreenSetupOfTheDevice)
         start_tracking_screen(c.mode);
         const ScreenSetup& screen = state().screen;
         EXPECT_EQ(screen.graphics_driver, VGA);
-        EXPECT_EQ(screen.pcx_display, 7);
+        EXPECT_EQ(screen.pcx_display, PCX_DISPLAY_VGA_640X480);
         EXPECT_EQ(screen.max_x, 639);
         EXPECT_EQ(screen.max_y, c.max_y);
-        EXPECT_EQ(screen.max_color, 15);
+        EXPECT_EQ(screen.max_color, WHITE);
         EXPECT_EQ(screen.graphics_mode, c.graphics_mode);
         EXPECT_EQ(screen.dump_line_length, c.max_y + 1 + DUMP_LINE_BYTES_BESIDE_ROWS)
             << "the screen dump prints every row of the screen";
@@ -115,7 +116,8 @@ TEST(InitGraphics, TheFurnitureFitsTheScreenWithoutOverlapInBothModes)
         // The map frame, the list of 16 with its hint box, and the panel's rows.
         const Box frame = map_frame();
         const ListBox list = satellite_list_box(map, screen.max_x, screen.max_y, MAX_SATELLITES);
-        const Box list_and_hint { list.left, list.top, list.right, list.bottom + HINT_BOX_BELOW_LIST_PX };
+        const Box list_and_hint { list.left, list.top, list.right,
+            list.bottom + HINT_BOX_BELOW_LIST_PX };
         const Box panel { map.origin_x, map.origin_y + map.height + PANEL_STATION_ROW_DY,
             screen.max_x, map.origin_y + map.height + PANEL_VALUE_ROW_END_DY };
         EXPECT_GT(map.width, 0);
@@ -151,9 +153,10 @@ TEST(MenuBar, EveryLegendStaysInsideTheBarInBothModes)
 {
     for (const ModeCase& c : MODES) {
         SCOPED_TRACE(c.why);
-        for (const MenuMode legend : { LEGEND_MAIN, LEGEND_ZOOM, LEGEND_GLOBE, LEGEND_PREVIEW,
-                 LEGEND_TIME_STEPPING, LEGEND_VIEWER, LEGEND_SCAN, LEGEND_SECOND_MENU }) {
-            SCOPED_TRACE(legend);
+        for (const MenuMode legend : { MenuMode::LEGEND_MAIN, MenuMode::LEGEND_ZOOM,
+                 MenuMode::LEGEND_GLOBE, MenuMode::LEGEND_PREVIEW, MenuMode::LEGEND_TIME_STEPPING,
+                 MenuMode::LEGEND_VIEWER, MenuMode::LEGEND_SCAN, MenuMode::LEGEND_SECOND_MENU }) {
+            SCOPED_TRACE(static_cast<int>(legend));
             start_tracking_screen(c.mode);
             state().satellites.count = 1;
             state().satellites.elements[1].name = "ISS (ZARYA)";
@@ -164,7 +167,7 @@ TEST(MenuBar, EveryLegendStaysInsideTheBarInBothModes)
             for (int y = 0; y <= getmaxy(); ++y)
                 for (int x = 0; x <= getmaxx(); ++x) {
                     const int color = getpixel(x, y);
-                    if (color == 0 || color == 9)
+                    if (color == BLACK || color == LIGHTBLUE)
                         continue;
                     const bool inside = x > 2 && x < getmaxx() - 1 && y > MENU_BAR_BORDER_TOP + 1
                         && y < MENU_BAR_BORDER_BOTTOM - 1;
@@ -206,13 +209,13 @@ TEST(SatelliteList, SixteenNamesOfElevenCharactersFitTheirRowsInBothModes)
             int inside = 0;
             for (int y = band_top; y <= band_bottom; ++y)
                 for (int x = box.left + 1; x < box.right; ++x)
-                    inside += getpixel(x, y) == (k == 1 ? 12 : 11) ? 1 : 0;
+                    inside += getpixel(x, y) == (k == 1 ? LIGHTRED : LIGHTCYAN) ? 1 : 0;
             EXPECT_GT(inside, 30) << "number and name drawn in the row";
             // The name's last column stays inside the border.
             for (int y = band_top; y <= band_bottom; ++y)
-                EXPECT_EQ(getpixel(box.right, y), 9) << "y " << y;
+                EXPECT_EQ(getpixel(box.right, y), LIGHTBLUE) << "y " << y;
         }
-        EXPECT_EQ(pixels_of_color(box.right + 1, box.top, s.screen.max_x, box.bottom, 11), 0)
+        EXPECT_EQ(pixels_of_color(box.right + 1, box.top, s.screen.max_x, box.bottom, LIGHTCYAN), 0)
             << "no name runs out of the box";
     }
 }
@@ -220,14 +223,14 @@ TEST(SatelliteList, SixteenNamesOfElevenCharactersFitTheirRowsInBothModes)
 TEST(MenuBar, UnknownLegendsDrawTheBorderAndAnEmptyBar)
 {
     for (MenuMode legend : { MenuMode { 8 }, MenuMode { 9 } }) {
-        SCOPED_TRACE(legend);
+        SCOPED_TRACE(static_cast<int>(legend));
         start_tracking_screen(GraphicsMode::FULL);
         paint_test_pattern();
         draw_menu_bar(legend);
         EXPECT_TRUE(matches_ascii_art(0, 1, 1, EMPTY_BAR_CORNER));
         // Inside the border nothing but black.
-        EXPECT_EQ(pixels_of_color(3, 3, 637, 18, 0), 635 * 16);
-        EXPECT_EQ(getcolor(), 15);
+        EXPECT_EQ(pixels_of_color(3, 3, 637, 18, BLACK), 635 * 16);
+        EXPECT_EQ(getcolor(), WHITE);
     }
 }
 
@@ -237,7 +240,7 @@ std::vector<std::uint8_t> preview_legend_for(const char* name)
     start_tracking_screen(GraphicsMode::FULL);
     state().satellites.count = 1;
     state().satellites.elements[1].name = name;
-    draw_menu_bar(LEGEND_PREVIEW);
+    draw_menu_bar(MenuMode::LEGEND_PREVIEW);
     return screen_pixels();
 }
 
@@ -246,20 +249,21 @@ TEST(MenuBar, ThePreviewLegendNamesTheFileAsItIsWritten)
     // A slash in the name is written as "_" in the file's name, and so in the legend.
     EXPECT_EQ(preview_legend_for("AO/7"), preview_legend_for("AO_7"));
     EXPECT_NE(preview_legend_for("AO/7"), preview_legend_for("AO-7"));
-    EXPECT_GT(pixels_of_color(300, 3, 637, 18, 10), 50) << "the note in the highlight colour";
+    EXPECT_GT(pixels_of_color(300, 3, 637, 18, LIGHTGREEN), 50)
+        << "the note in the highlight colour";
 }
 
 TEST(MenuBar, LegendsUseTheColoursAsTheCallerLeftThem)
 {
     start_tracking_screen(GraphicsMode::FULL);
-    state().colors.key_color = 5;
-    state().colors.label_color = 6;
+    state().colors.key_color = MAGENTA;
+    state().colors.label_color = BROWN;
     dispatch_key('D'); // F10's byte: legend 10, drawn without resetting the colours
-    EXPECT_EQ(state().flags.menu_page, 10);
-    EXPECT_GT(pixels_of_color(3, 3, 637, 18, 5), 50);
-    EXPECT_GT(pixels_of_color(3, 3, 637, 18, 6), 50);
-    EXPECT_EQ(pixels_of_color(3, 3, 637, 18, 12), 0);
-    EXPECT_EQ(pixels_of_color(3, 3, 637, 18, 11), 0);
+    EXPECT_EQ(state().flags.menu_page, MenuMode::LEGEND_SECOND_MENU);
+    EXPECT_GT(pixels_of_color(3, 3, 637, 18, MAGENTA), 50);
+    EXPECT_GT(pixels_of_color(3, 3, 637, 18, BROWN), 50);
+    EXPECT_EQ(pixels_of_color(3, 3, 637, 18, LIGHTRED), 0);
+    EXPECT_EQ(pixels_of_color(3, 3, 637, 18, LIGHTCYAN), 0);
 }
 
 TEST(MenuBar, PreviewLegendNamesTheFileAfterItsLabelsInTheHighlightColour)
@@ -267,11 +271,11 @@ TEST(MenuBar, PreviewLegendNamesTheFileAfterItsLabelsInTheHighlightColour)
     start_tracking_screen(GraphicsMode::FULL);
     state().satellites.count = 1;
     state().satellites.elements[1].name = "AO-7";
-    draw_menu_bar(LEGEND_PREVIEW);
+    draw_menu_bar(MenuMode::LEGEND_PREVIEW);
     // The label layer ends at 58 characters of 7 pixels from x = 1; the note follows it.
     constexpr int NOTE_START_X = 1 + 58 * 7;
-    EXPECT_EQ(pixels_of_color(3, 3, NOTE_START_X - 1, 18, 10), 0);
-    EXPECT_GT(pixels_of_color(NOTE_START_X, 3, 637, 18, 10), 100);
+    EXPECT_EQ(pixels_of_color(3, 3, NOTE_START_X - 1, 18, LIGHTGREEN), 0);
+    EXPECT_GT(pixels_of_color(NOTE_START_X, 3, 637, 18, LIGHTGREEN), 100);
 }
 
 TEST(ElementReload, KeepsTheSelectionOnALoadedSatelliteAndGivesNewOnesMarkerBuffers)

@@ -53,16 +53,17 @@ TEST(TextFit, EveryTextOfTheScreensStandsInsideTheScreen)
         { "title, legend 1, frame and a full list", [] { draw_initial_screen(); } },
         { "every legend",
             [] {
-                for (const MenuMode legend :
-                    { LEGEND_MAIN, LEGEND_ZOOM, LEGEND_GLOBE, LEGEND_PREVIEW, LEGEND_TIME_STEPPING,
-                        LEGEND_VIEWER, LEGEND_SCAN, LEGEND_SECOND_MENU })
+                for (const MenuMode legend : { MenuMode::LEGEND_MAIN, MenuMode::LEGEND_ZOOM,
+                         MenuMode::LEGEND_GLOBE, MenuMode::LEGEND_PREVIEW,
+                         MenuMode::LEGEND_TIME_STEPPING, MenuMode::LEGEND_VIEWER,
+                         MenuMode::LEGEND_SCAN, MenuMode::LEGEND_SECOND_MENU })
                     draw_legend(legend);
             } },
         { "panel labels, the widest values and the clock",
             [] {
                 draw_panel_labels();
-                draw_panel_values(14);
-                draw_clock(14);
+                draw_panel_values(YELLOW);
+                draw_clock(YELLOW);
             } },
         { "the alarm indicator under a full list",
             [] {

@@ -1,13 +1,14 @@
 #include "support/paper_sampling.h"
 
+#include "platform/graphics/colors.h"
 #include "support/png_image.h"
 
 #include <cmath>
 
 namespace {
 
-constexpr int PNG_BLACK = 0;
-constexpr int PNG_WHITE = 15;
+constexpr int PNG_BLACK = BLACK;
+constexpr int PNG_WHITE = WHITE;
 
 int nearest(double value)
 {

@@ -1,5 +1,7 @@
 #include "support/printed_dump.h"
 
+#include "platform/graphics/colors.h"
+
 namespace {
 
 constexpr unsigned char ESC = 27;
@@ -93,7 +95,7 @@ int dots_differing_from(const PrintedDump& dump, const PngImage& screen)
         for (int x = 0; x < screen.width; ++x) {
             const int color = screen.at(x, y);
             const bool dot = x < dump.width && y < dump.height && dump.at(x, y);
-            wrong += dot != (color != 0 && color != 1) ? 1 : 0;
+            wrong += dot != (color != BLACK && color != BLUE) ? 1 : 0;
         }
     return wrong;
 }

@@ -1,5 +1,6 @@
 #include "support/screen_cells.h"
 
+#include "platform/graphics/colors.h"
 #include "platform/graphics/console_font.h"
 
 #include <cstdint>
@@ -7,7 +8,6 @@
 namespace {
 
 constexpr int EGA_HEIGHT = 350;
-constexpr int BLACK = 0;
 constexpr int FIRST_PRINTABLE = 32;
 constexpr int LAST_PRINTABLE = 126;
 constexpr int GLYPH_COUNT = 256;

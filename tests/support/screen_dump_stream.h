@@ -4,6 +4,8 @@
 // screen columns from the right edge leftwards (each CR LF ended), ESC "2", FF. A strip's column
 // byte y holds screen row y, bit 7 the strip's rightmost pixel; colours 0 and 1 are paper.
 
+#include "platform/graphics/colors.h"
+
 #include <cstdint>
 #include <string>
 
@@ -27,7 +29,7 @@ inline constexpr Layout EGA_640X350 { 350, 0, 430 }; // 60 dots per inch
 
 inline bool is_paper(int colour)
 {
-    return colour == 0 || colour == 1;
+    return colour == BLACK || colour == BLUE;
 }
 
 // colour_at(x, y) gives the palette index of a screen pixel.

@@ -7,6 +7,8 @@
 // while graphics is on it is drawn at the text cursor in 8x14 (640x350) or 8x16 (640x480) cells
 // in colour 15; in text mode it lands on the 80x25 text screen. A BEL byte (7) beeps.
 
+#include "platform/graphics/colors.h"
+
 #include <cstdarg>
 #include <string>
 #include <string_view>

@@ -1,6 +1,7 @@
 #include "platform/console/console_screen.h"
 
 #include "platform/console/text_screen.h"
+#include "platform/graphics/colors.h"
 #include "platform/graphics/console_font.h"
 #include "platform/graphics/framebuffer.h"
 
@@ -12,7 +13,7 @@ namespace platform {
 namespace {
 
 constexpr int EGA_HEIGHT = 350;
-constexpr std::uint8_t GRAPHICS_TELETYPE_COLOR = 15;
+constexpr std::uint8_t GRAPHICS_TELETYPE_COLOR = WHITE;
 constexpr std::uint8_t COLOR_MASK = 0x0F;
 constexpr int BACKGROUND_SHIFT = 4;
 constexpr std::uint8_t BACKGROUND_MASK = 0x07;

@@ -5,6 +5,8 @@
 // Also the console's shared state: one cursor for BIOS output and conio, the conio window
 // and the text attribute. Not for use outside src/platform/.
 
+#include "platform/console/text_screen.h"
+
 #include <cstdint>
 
 namespace platform {
@@ -18,7 +20,7 @@ struct ConsoleState {
     int column = 0; // cursor, 0-based screen cell
     int row = 0;
     CellRect window; // the conio window
-    std::uint8_t attribute = 0x07; // conio text attribute: colour | background << 4
+    std::uint8_t attribute = DEFAULT_TEXT_ATTRIBUTE; // conio's: colour | background << 4
 };
 
 // The state, first brought in line with the display: when graphics has been switched on or

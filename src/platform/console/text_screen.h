@@ -2,6 +2,8 @@
 // The 80x25 text screen of text mode: one character byte and one attribute byte per cell
 // (low nibble the foreground colour, high nibble the background), row by row.
 
+#include "platform/graphics/colors.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -10,8 +12,8 @@ namespace platform {
 
 inline constexpr int TEXT_COLUMNS = 80;
 inline constexpr int TEXT_ROWS = 25;
-// Light grey on black, what text mode starts with.
-inline constexpr std::uint8_t DEFAULT_TEXT_ATTRIBUTE = 0x07;
+// What text mode starts with.
+inline constexpr std::uint8_t DEFAULT_TEXT_ATTRIBUTE = LIGHTGRAY | (BLACK << 4);
 
 struct TextCell {
     std::uint8_t character = ' ';

@@ -6,13 +6,15 @@
 // viewport-relative; everything drawn outside the viewport (when clipping is on) or outside
 // the screen is clipped, never written out of bounds.
 
+#include "platform/graphics/colors.h"
+
 #include <cstdint>
 
 // Drivers and modes reported by detectgraph and accepted by initgraph.
 inline constexpr int DETECT = 0;
 inline constexpr int EGA = 3;
 inline constexpr int VGA = 9;
-inline constexpr int EGAHI = 1; // 640x350, 16 colours, two pages
+// One name for each mode, whichever driver gives it: the EGA driver's mode 1 is VGAMED too.
 inline constexpr int VGAMED = 1; // 640x350, 16 colours, two pages
 inline constexpr int VGAHI = 2; // 640x480, 16 colours, one page
 

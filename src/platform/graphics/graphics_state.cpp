@@ -32,7 +32,7 @@ ModeGeometry mode_geometry(int driver, int mode)
 {
     if (driver == VGA && mode == VGAHI)
         return { VGA_HEIGHT_PX, 1 };
-    if ((driver == VGA && mode == VGAMED) || (driver == EGA && mode == EGAHI))
+    if ((driver == VGA || driver == EGA) && mode == VGAMED)
         return { EGA_HEIGHT_PX, 2 };
     return { 0, 0 };
 }

@@ -23,9 +23,9 @@ struct GraphicsState {
     int driver = 0;
     int mode = 0;
     int result = grOk;
-    int color = 15;
+    int color = WHITE;
     int fill_pattern = SOLID_FILL;
-    int fill_color = 15;
+    int fill_color = WHITE;
     TextStyle text;
     // Current position, relative to the viewport.
     int x = 0, y = 0;
