@@ -78,6 +78,25 @@ bool is_park(std::pair<double, double> position)
     return position.first == 0.0 && position.second == 0.0;
 }
 
+// Where the devices' state stands at 640x480: the station row right of the station's name.
+constexpr int STATUS_LEFT = 340;
+constexpr int STATUS_RIGHT = 630;
+constexpr int STATUS_TOP = 428;
+constexpr int STATUS_BOTTOM = 440;
+constexpr int YELLOW_INDEX = 14;
+constexpr int LIGHT_RED_INDEX = 12;
+// The golden screenshot's script: the third tracking cycle's pause.
+constexpr const char* TRACKING_KEYS = "wait:2.5 snap:station.png End";
+
+int count_in_status_area(const PngImage& image, int color)
+{
+    int count = 0;
+    for (int y = STATUS_TOP; y <= STATUS_BOTTOM; ++y)
+        for (int x = STATUS_LEFT; x <= STATUS_RIGHT; ++x)
+            count += image.at(x, y) == color ? 1 : 0;
+    return count;
+}
+
 class StationControl : public ::testing::Test {
 protected:
     void SetUp() override
@@ -187,6 +206,44 @@ TEST_F(StationControl, AzimuthsFitTheRotatorsTravelAndAFlippedPassKeepsOneSide)
         }
         EXPECT_EQ(flipped, c.flips ? following : 0);
     }
+}
+
+TEST_F(StationControl, TheDevicesStateStandsBesideTheStationAndMovesNothingElse)
+{
+    HamlibDaemon rotctld("rotctld", free_local_port(), run.dir().path() / "rot.log");
+    HamlibDaemon rigctld("rigctld", free_local_port(), run.dir().path() / "rig.log");
+    const ProgramResult result = run.run(TRACKING_KEYS, SAMPLE_CLOCK,
+        { "--rotator", rotator_option(rotctld), "--rig", rotator_option(rigctld) });
+    ASSERT_EQ(result.status, 0) << result.err;
+    const PngImage screen = run.snap("station.png");
+    // "ROT 0.0 0.0" parked, "RIG 145.79693": the downlink 145.80 MHz less the Doppler shift of
+    // the receding ISS.
+    EXPECT_TRUE(same_pixels(screen, 0, 0, golden("station_status.png"), 0, 0, 640, 480));
+    // Everything else is the tracking screen without the devices.
+    const PngImage tracking = golden("tracking.png");
+    EXPECT_TRUE(same_pixels(screen, 0, 0, tracking, 0, 0, 640, STATUS_TOP));
+    EXPECT_TRUE(same_pixels(screen, 0, STATUS_BOTTOM + 1, tracking, 0, STATUS_BOTTOM + 1, 640,
+        480 - STATUS_BOTTOM - 1));
+    EXPECT_TRUE(same_pixels(screen, 0, STATUS_TOP, tracking, 0, STATUS_TOP, STATUS_LEFT,
+        STATUS_BOTTOM - STATUS_TOP + 1));
+    EXPECT_GT(count_in_status_area(screen, YELLOW_INDEX), 100);
+}
+
+TEST_F(StationControl, ADaemonThatIsNotThereIsReportedOnceAndShownInRed)
+{
+    const std::uint16_t port = free_local_port();
+    const ProgramResult result = run.run(
+        TRACKING_KEYS, SAMPLE_CLOCK, { "--rotator", "127.0.0.1:" + std::to_string(port) });
+    ASSERT_EQ(result.status, 0) << result.err;
+    const std::string message = "tarvik: rotator 127.0.0.1:" + std::to_string(port)
+        + ": refused; trying again every 10 s\n";
+    const std::size_t first = result.err.find(message);
+    ASSERT_NE(first, std::string::npos) << result.err;
+    EXPECT_EQ(result.err.find(message, first + 1), std::string::npos) << result.err;
+    EXPECT_EQ(result.out, FAREWELL);
+    const PngImage screen = run.snap("station.png");
+    EXPECT_GT(count_in_status_area(screen, LIGHT_RED_INDEX), 50);
+    EXPECT_EQ(count_in_status_area(screen, YELLOW_INDEX), 0);
 }
 
 TEST_F(StationControl, WithoutTheOptionsNothingConnects)
