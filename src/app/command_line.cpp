@@ -235,9 +235,16 @@ bool parse_station_option(const std::string& arg, Value value, StationOptions& o
     return true;
 }
 
-// The devices' settings mean nothing without their device.
-void check_station_options(const StationOptions& options)
+// The devices' settings mean nothing without their device, and the devices follow the
+// satellites on the screens only.
+void check_station_options(const ProgramOptions& program)
 {
+    const StationOptions& options = program.station;
+    const bool screenless = program.render_print_stream || program.update_elements
+        || program.pass_table.passes || program.positions;
+    if (screenless && (options.rotator || options.rig))
+        platform::usage_error("--rotator and --rig go with the tracking screen, not a screenless "
+                              "command");
     if (options.rotator_settings_given && !options.rotator)
         platform::usage_error(
             "--rotator-min-elevation, --rotator-tolerance and --park go with --rotator");
@@ -377,7 +384,7 @@ ProgramOptions parse_program_options(const std::vector<std::string>& args)
         platform::usage_error("--count and --every go with --positions");
     check_one_command(options);
     check_pass_table_options(options);
-    check_station_options(options.station);
+    check_station_options(options);
     if (options.dir && options.user_dir)
         platform::usage_error("--dir and --user-dir cannot be used together");
     return options;

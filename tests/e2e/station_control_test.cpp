@@ -7,6 +7,7 @@
 #include "support/csv_text.h"
 #include "support/hamlib_daemons.h"
 
+#include <array>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <optional>
@@ -71,6 +72,16 @@ bool is_one_cycles_look(std::pair<double, double> position, const std::vector<Cy
             return true;
     }
     return false;
+}
+
+// The latest second whose look the position is, -1 for none.
+int latest_cycle_of(std::pair<double, double> position, const std::vector<Cycle>& cycles)
+{
+    int latest = -1;
+    for (std::size_t i = 0; i < cycles.size(); ++i)
+        if (is_one_cycles_look(position, { cycles[i] }))
+            latest = static_cast<int>(i);
+    return latest;
 }
 
 bool is_park(std::pair<double, double> position)
@@ -206,6 +217,66 @@ TEST_F(StationControl, AzimuthsFitTheRotatorsTravelAndAFlippedPassKeepsOneSide)
         }
         EXPECT_EQ(flipped, c.flips ? following : 0);
     }
+}
+
+// The rotator's positions with the run of them that follows a satellite: a park, then positions
+// of the pass, then parks only at the end; the index of each park in order.
+std::vector<std::size_t> parks_in(const std::vector<std::pair<double, double>>& positions)
+{
+    std::vector<std::size_t> parks;
+    for (std::size_t i = 0; i < positions.size(); ++i)
+        if (is_park(positions[i]))
+            parks.push_back(i);
+    return parks;
+}
+
+TEST_F(StationControl, TheZoomAndGlobeViewsSteerAndTheScanKeepsItsFirstSatellite)
+{
+    struct Case {
+        const char* why;
+        const char* keys;
+    };
+    // Up at 13:17:35; the keys come from 13:19:00 on, well inside the pass.
+    const std::array<Case, 3> cases { {
+        { "the zoom view", "wait:120 F2 wait:400 Esc End" },
+        { "the globe view", "wait:120 F3 wait:400 Esc End" },
+        { "scan moves through the satellites, most of them below", "wait:120 F5 wait:400 End" },
+    } };
+    const std::vector<Cycle> cycles = iss_each_second(run, BEFORE_ISS_PASS, PASS_RUN_S);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        HamlibDaemon rotctld(
+            "rotctld", free_local_port(), run.dir().path() / (std::string(c.why) + ".log"));
+        const ProgramResult result
+            = run.run(c.keys, BEFORE_ISS_PASS, { "--rotator", rotator_option(rotctld) });
+        ASSERT_EQ(result.status, 0) << result.err;
+        rotctld.stop();
+        const auto positions = rotctld.positions_given();
+        ASSERT_GT(positions.size(), 20U);
+        for (const auto& position : positions)
+            EXPECT_TRUE(is_park(position) || is_one_cycles_look(position, cycles));
+        // Parked before the rise and at the end only: nothing in between took the ISS away.
+        EXPECT_EQ(parks_in(positions), (std::vector<std::size_t> { 0, positions.size() - 1 }));
+        // The view steered until it was left, 520 seconds into the run.
+        EXPECT_GE(latest_cycle_of(positions[positions.size() - 2], cycles), 500);
+    }
+}
+
+TEST_F(StationControl, TimeSteppingParksTheRotatorAndTheTrackingScreenTakesItBack)
+{
+    HamlibDaemon rotctld("rotctld", free_local_port(), run.dir().path() / "rot.log");
+    const ProgramResult result = run.run("wait:200 C-F4 wait:5 Esc wait:60 End", BEFORE_ISS_PASS,
+        { "--rotator", rotator_option(rotctld) });
+    ASSERT_EQ(result.status, 0) << result.err;
+    rotctld.stop();
+    const auto positions = rotctld.positions_given();
+    const std::vector<std::size_t> parks = parks_in(positions);
+    // Before the rise, for the time stepping, at the end; the pass followed before and after.
+    ASSERT_EQ(parks.size(), 3U);
+    EXPECT_EQ(parks[0], 0U);
+    EXPECT_GT(parks[1], 1U);
+    EXPECT_LT(parks[1] + 1, parks[2]);
+    EXPECT_EQ(parks[2], positions.size() - 1);
 }
 
 TEST_F(StationControl, TheDevicesStateStandsBesideTheStationAndMovesNothingElse)
