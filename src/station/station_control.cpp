@@ -17,7 +17,7 @@ constexpr double HZ_PER_MHZ = 1e6;
 // see where a low pass turns, and a bound for a satellite that never sets.
 constexpr std::int64_t PASS_STEP_S = 10;
 constexpr std::int64_t LONGEST_PASS_S = 12 * 60 * 60;
-constexpr double KHZ_PER_MHZ_TEXT_DIGITS = 5; // "145.80312": tens of hertz
+constexpr int MHZ_TEXT_DECIMALS = 5; // "145.80312": tens of hertz
 constexpr int NO_SATELLITE = 0;
 
 struct Control {
@@ -67,23 +67,36 @@ struct Look {
     LookAngles angles;
 };
 
-// Satellite i seen from the station at the instant, as the panel computes it.
-Look look_at(int satellite, std::int64_t instant_s)
+// A satellite as the panel computes it: its elements and the terms of the run's model, and
+// the station.
+struct Sighting {
+    const ElementSet& elements;
+    OrbitTerms orbit;
+    StationTerms station;
+};
+
+Sighting sighting_of(int satellite)
 {
     const SharedState& s = state();
     const ElementSet& elements = s.satellites.elements[static_cast<std::size_t>(satellite)];
-    const StationTerms station = station_terms(s.station);
+    return { elements, orbit_terms(elements, s.orbit_model), station_terms(s.station) };
+}
+
+// The satellite seen from the station at the instant.
+Look look_at(const Sighting& sighting, std::int64_t instant_s)
+{
     const Propagation fix = propagate(
-        elements, orbit_terms(elements, s.orbit_model), platform::gmtime(instant_s), &station);
+        sighting.elements, sighting.orbit, platform::gmtime(instant_s), &sighting.station);
     return { fix.status == PROPAGATION_DONE && fix.seen_from_station, fix.angles };
 }
 
 // The directions of the pass from the instant until the satellite goes below the elevation.
-std::vector<SkyDirection> pass_ahead(int satellite, std::int64_t from_s, double above_deg)
+std::vector<SkyDirection> pass_ahead(
+    const Sighting& sighting, std::int64_t from_s, double above_deg)
 {
     std::vector<SkyDirection> pass;
     for (std::int64_t t = 0; t <= LONGEST_PASS_S; t += PASS_STEP_S) {
-        const Look look = look_at(satellite, from_s + t);
+        const Look look = look_at(sighting, from_s + t);
         if (!look.done || look.angles.elevation <= above_deg)
             break;
         pass.push_back({ look.angles.azimuth, look.angles.elevation });
@@ -138,7 +151,8 @@ void steer_station_devices()
     if (!s.flags.scan_on || !c.was_scanning)
         c.followed = s.satellites.selected;
     c.was_scanning = s.flags.scan_on;
-    const Look look = look_at(c.followed, s.time_base.now);
+    const Sighting sighting = sighting_of(c.followed);
+    const Look look = look_at(sighting, s.time_base.now);
     StationTarget target;
     if (look.done) {
         const double min_elevation = c.options.rotator_min_elevation_deg;
@@ -146,7 +160,7 @@ void steer_station_devices()
         if (above && (!c.was_above || c.pass_satellite != c.followed)) {
             ++c.pass;
             c.pass_track = std::make_shared<const std::vector<SkyDirection>>(
-                pass_ahead(c.followed, s.time_base.now, min_elevation));
+                pass_ahead(sighting, s.time_base.now, min_elevation));
         }
         c.was_above = above;
         c.pass_satellite = c.followed;
@@ -154,9 +168,8 @@ void steer_station_devices()
         target.direction = { look.angles.azimuth, look.angles.elevation };
         target.pass = c.pass;
         target.pass_track = c.pass_track;
-        target.frequency_hz = tuned_frequency_hz(
-            s.satellites.elements[static_cast<std::size_t>(c.followed)].frequency,
-            look.angles.range_rate);
+        target.frequency_hz
+            = tuned_frequency_hz(sighting.elements.frequency, look.angles.range_rate);
     } else {
         c.was_above = false;
     }
@@ -195,33 +208,30 @@ StationStatusText station_status_text()
     if (!control())
         return text;
     Control& c = *control();
-    std::array<char, 64> line {};
+    // "ROT" or "RIG", then the failure, the value last taken, or nothing yet.
+    const auto line_of = [](const char* device, const DeviceState& shown, const char* value) {
+        if (shown.failing)
+            return std::string(device) + " " + failure_text(shown.failure);
+        return *value == '\0' ? std::string(device) : std::string(device) + " " + value;
+    };
+    std::array<char, 64> value {};
     if (c.rotator) {
         const DeviceState device = c.rotator->device_state();
-        text.rotator_failing = device.failing;
-        if (device.failing)
-            text.rotator = std::string("ROT ") + failure_text(device.failure);
-        else if (device.position) {
-            std::snprintf(line.data(), line.size(), "ROT %.1f %.1f", device.position->azimuth_deg,
+        value[0] = '\0';
+        if (device.position)
+            std::snprintf(value.data(), value.size(), "%.1f %.1f", device.position->azimuth_deg,
                 device.position->elevation_deg);
-            text.rotator = line.data();
-        } else {
-            text.rotator = "ROT";
-        }
+        text.rotator = line_of("ROT", device, value.data());
+        text.rotator_failing = device.failing;
     }
     if (c.rig) {
         const DeviceState device = c.rig->device_state();
-        text.rig_failing = device.failing;
-        if (device.failing)
-            text.rig = std::string("RIG ") + failure_text(device.failure);
-        else if (device.frequency_hz) {
-            std::snprintf(line.data(), line.size(), "RIG %.*f",
-                static_cast<int>(KHZ_PER_MHZ_TEXT_DIGITS),
+        value[0] = '\0';
+        if (device.frequency_hz)
+            std::snprintf(value.data(), value.size(), "%.*f", MHZ_TEXT_DECIMALS,
                 static_cast<double>(*device.frequency_hz) / HZ_PER_MHZ);
-            text.rig = line.data();
-        } else {
-            text.rig = "RIG";
-        }
+        text.rig = line_of("RIG", device, value.data());
+        text.rig_failing = device.failing;
     }
     return text;
 }
