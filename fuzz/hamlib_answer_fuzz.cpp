@@ -2,24 +2,14 @@
 // \dump_state, the "RPRT N" report and the test for a complete answer. A travel read must be
 // in order and within reason; nothing may read outside its buffer or hang.
 
+#include "fuzz_require.h"
 #include "station/hamlib_protocol.h"
 
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 #include <string_view>
-
-namespace {
-
-void require(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
