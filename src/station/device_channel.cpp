@@ -188,6 +188,7 @@ void DeviceChannel::note_failure(LinkFailure failure, int report)
         settings_.report(loss_message(settings_.kind, settings_.address, failure, report));
     state_.failing = true;
     state_.failure = failure;
+    state_.report = report;
 }
 
 void DeviceChannel::aim_rotator(const StationTarget& target)

@@ -50,6 +50,7 @@ struct ChannelSettings {
 struct DeviceState {
     bool failing = false;
     LinkFailure failure = LinkFailure::NONE;
+    int report = 0; // N of the answer "RPRT N" for LinkFailure::REPORTED
     std::optional<RotatorPosition> position; // the last position the rotator took
     std::optional<std::int64_t> frequency_hz; // the last frequency the radio took
 };

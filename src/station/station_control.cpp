@@ -210,6 +210,8 @@ StationStatusText station_status_text()
     Control& c = *control();
     // "ROT" or "RIG", then the failure, the value last taken, or nothing yet.
     const auto line_of = [](const char* device, const DeviceState& shown, const char* value) {
+        if (shown.failing && shown.failure == LinkFailure::REPORTED)
+            return std::string(device) + " RPRT " + std::to_string(shown.report);
         if (shown.failing)
             return std::string(device) + " " + failure_text(shown.failure);
         return *value == '\0' ? std::string(device) : std::string(device) + " " + value;

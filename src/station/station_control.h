@@ -27,7 +27,7 @@ void park_station_devices();
 void stop_station_control();
 
 // The devices' state lines for the screen, "ROT 123.4 45.6" and "RIG 145.80312" (or the device
-// and its failure, "ROT no answer"); nothing for a device not in use.
+// and its failure, "ROT no answer", "RIG RPRT -11"); nothing for a device not in use.
 struct StationStatusText {
     std::optional<std::string> rotator;
     bool rotator_failing = false;

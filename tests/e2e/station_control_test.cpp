@@ -317,6 +317,23 @@ TEST_F(StationControl, ADaemonThatIsNotThereIsReportedOnceAndShownInRed)
     EXPECT_EQ(count_in_status_area(screen, YELLOW_INDEX), 0);
 }
 
+TEST_F(StationControl, ASilentDaemonDoesNotHoldTheProgramUp)
+{
+    // It takes the connection and never answers: the program tracks on and ends as always.
+    StandInDaemon silent(StandInBehaviour::SILENT);
+    const ProgramResult result = run.run("wait:60 End", BEFORE_ISS_PASS,
+        { "--rotator", "127.0.0.1:" + std::to_string(silent.port()) });
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_FALSE(result.timed_out);
+    EXPECT_EQ(result.out, FAREWELL);
+    const std::string message = "tarvik: rotator 127.0.0.1:" + std::to_string(silent.port())
+        + ": no answer; trying again every 10 s\n";
+    const std::size_t first = result.err.find(message);
+    ASSERT_NE(first, std::string::npos) << result.err;
+    EXPECT_EQ(result.err.find(message, first + 1), std::string::npos) << result.err;
+    EXPECT_GE(silent.command_lines(), 1);
+}
+
 TEST_F(StationControl, WithoutTheOptionsNothingConnects)
 {
     std::optional<StandInDaemon> rotator;

@@ -180,15 +180,19 @@ TEST(DeviceChannelStandIn, AMisbehavingDaemonNeverSlowsTheCycleAndIsReportedOnce
         const char* why;
         StandInBehaviour behaviour;
         LinkFailure failure;
+        const char* said; // in the report
     };
-    const std::array<Case, 4> cases { {
+    const std::array<Case, 5> cases { {
         { "silent: a command without an answer is a timeout", StandInBehaviour::SILENT,
-            LinkFailure::NO_ANSWER },
+            LinkFailure::NO_ANSWER, ": no answer; trying again every 10 s\n" },
         { "slow: an answer later than the timeout is none", StandInBehaviour::SLOW,
-            LinkFailure::NO_ANSWER },
+            LinkFailure::NO_ANSWER, ": no answer; trying again every 10 s\n" },
         { "garbage: no travel in the rotator's state", StandInBehaviour::GARBAGE,
-            LinkFailure::GARBAGE },
-        { "closing at once", StandInBehaviour::CLOSING, LinkFailure::CLOSED },
+            LinkFailure::GARBAGE, ": bad answer; trying again every 10 s\n" },
+        { "closing at once", StandInBehaviour::CLOSING, LinkFailure::CLOSED,
+            ": closed; trying again every 10 s\n" },
+        { "an error report", StandInBehaviour::REPORTING, LinkFailure::REPORTED,
+            ": it answered RPRT -11; trying again every 10 s\n" },
     } };
     // A post that waited on the daemon would take a timeout; these take microseconds.
     constexpr Clock::duration SLOWEST_POST = EXCHANGE_TIMEOUT / 4;
@@ -215,10 +219,10 @@ TEST(DeviceChannelStandIn, AMisbehavingDaemonNeverSlowsTheCycleAndIsReportedOnce
         }
         ASSERT_GE(daemon.connections(), 3);
         const auto slowest_us = std::chrono::duration_cast<std::chrono::microseconds>(slowest);
-        const auto total_us = std::chrono::duration_cast<std::chrono::microseconds>(total);
-        std::printf("[ pace ] %s: %ld posts, slowest %lld us, mean %lld us\n", c.why, posted,
+        const auto total_ns = std::chrono::duration_cast<std::chrono::nanoseconds>(total);
+        std::printf("[ pace ] %s: %ld posts, slowest %lld us, mean %lld ns\n", c.why, posted,
             static_cast<long long>(slowest_us.count()),
-            static_cast<long long>(total_us.count() / posted));
+            static_cast<long long>(total_ns.count() / posted));
         EXPECT_LT(slowest, SLOWEST_POST);
         EXPECT_TRUE(channel.device_state().failing);
         EXPECT_EQ(channel.device_state().failure, c.failure);
@@ -226,7 +230,7 @@ TEST(DeviceChannelStandIn, AMisbehavingDaemonNeverSlowsTheCycleAndIsReportedOnce
         channel.close();
         const std::vector<std::string> lines = reports.taken();
         ASSERT_EQ(lines.size(), 1U);
-        EXPECT_NE(lines[0].find(failure_text(c.failure)), std::string::npos) << lines[0];
+        EXPECT_EQ(lines[0], "tarvik: rotator 127.0.0.1:" + std::to_string(daemon.port()) + c.said);
     }
 }
 

@@ -203,6 +203,8 @@ void StandInDaemon::serve()
                 continue;
             if (behaviour_ == StandInBehaviour::SLOW) {
                 owed.emplace_back(client, Clock::now() + std::chrono::milliseconds(SLOW_ANSWER_MS));
+            } else if (behaviour_ == StandInBehaviour::REPORTING) {
+                ::send(client, "RPRT -11\n", 9, MSG_NOSIGNAL);
             } else if (behaviour_ == StandInBehaviour::GARBAGE) {
                 static const char GARBAGE[] = "\x01\x7f?? what\nmin_az=banana\ndone\n";
                 ::send(client, GARBAGE, sizeof GARBAGE - 1, MSG_NOSIGNAL);

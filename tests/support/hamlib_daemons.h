@@ -49,6 +49,7 @@ enum class StandInBehaviour {
     SLOW, // answers "RPRT 0" a second later
     GARBAGE, // answers lines that are no hamlib answer
     CLOSING, // closes each connection at once
+    REPORTING, // answers every command "RPRT -11", hamlib's "feature not available"
 };
 
 class StandInDaemon {
