@@ -96,7 +96,8 @@ constexpr int STATUS_TOP = 428;
 constexpr int STATUS_BOTTOM = 440;
 constexpr int YELLOW_INDEX = 14;
 constexpr int LIGHT_RED_INDEX = 12;
-// The golden screenshot's script: the third tracking cycle's pause.
+// The golden screenshot's script (tests/e2e/golden/station_status.keys): the third tracking
+// cycle's pause.
 constexpr const char* TRACKING_KEYS = "wait:2.5 snap:station.png End";
 
 int count_in_status_area(const PngImage& image, int color)
