@@ -96,9 +96,12 @@ constexpr int STATUS_TOP = 428;
 constexpr int STATUS_BOTTOM = 440;
 constexpr int YELLOW_INDEX = 14;
 constexpr int LIGHT_RED_INDEX = 12;
-// The golden screenshot's script (tests/e2e/golden/station_status.keys): the third tracking
-// cycle's pause.
-constexpr const char* TRACKING_KEYS = "wait:2.5 snap:station.png End";
+// The golden screenshot's script: the third tracking cycle's pause, snapped as
+// station_status.png.
+std::string station_status_keys()
+{
+    return sample_file("../tests/e2e/golden/station_status.keys");
+}
 
 int count_in_status_area(const PngImage& image, int color)
 {
@@ -284,10 +287,10 @@ TEST_F(StationControl, TheDevicesStateStandsBesideTheStationAndMovesNothingElse)
 {
     HamlibDaemon rotctld("rotctld", free_local_port(), run.dir().path() / "rot.log");
     HamlibDaemon rigctld("rigctld", free_local_port(), run.dir().path() / "rig.log");
-    const ProgramResult result = run.run(TRACKING_KEYS, SAMPLE_CLOCK,
+    const ProgramResult result = run.run(station_status_keys(), SAMPLE_CLOCK,
         { "--rotator", rotator_option(rotctld), "--rig", rotator_option(rigctld) });
     ASSERT_EQ(result.status, 0) << result.err;
-    const PngImage screen = run.snap("station.png");
+    const PngImage screen = run.snap("station_status.png");
     // "ROT 0.0 0.0" parked, "RIG 145.79693": the downlink 145.80 MHz less the Doppler shift of
     // the receding ISS.
     EXPECT_TRUE(same_pixels(screen, 0, 0, golden("station_status.png"), 0, 0, 640, 480));
@@ -305,7 +308,7 @@ TEST_F(StationControl, ADaemonThatIsNotThereIsReportedOnceAndShownInRed)
 {
     const std::uint16_t port = free_local_port();
     const ProgramResult result = run.run(
-        TRACKING_KEYS, SAMPLE_CLOCK, { "--rotator", "127.0.0.1:" + std::to_string(port) });
+        station_status_keys(), SAMPLE_CLOCK, { "--rotator", "127.0.0.1:" + std::to_string(port) });
     ASSERT_EQ(result.status, 0) << result.err;
     const std::string message = "tarvik: rotator 127.0.0.1:" + std::to_string(port)
         + ": refused; trying again every 10 s\n";
@@ -313,7 +316,7 @@ TEST_F(StationControl, ADaemonThatIsNotThereIsReportedOnceAndShownInRed)
     ASSERT_NE(first, std::string::npos) << result.err;
     EXPECT_EQ(result.err.find(message, first + 1), std::string::npos) << result.err;
     EXPECT_EQ(result.out, FAREWELL);
-    const PngImage screen = run.snap("station.png");
+    const PngImage screen = run.snap("station_status.png");
     EXPECT_GT(count_in_status_area(screen, LIGHT_RED_INDEX), 50);
     EXPECT_EQ(count_in_status_area(screen, YELLOW_INDEX), 0);
 }
