@@ -10,6 +10,7 @@
 #include "platform/machine/machine.h"
 #include "state/messages.h"
 #include "state/shared_state.h"
+#include "station/station_control.h"
 #include "tracker/main_loop.h"
 
 #include <cstdio>
@@ -46,6 +47,7 @@ int run_command_line(int argc, char** argv)
     }
     platform::start_machine(command_line.machine);
     platform::set_quit_handler([] { shut_down(); });
+    start_station_control(command_line.program.station);
     start_up();
     run_main_loop();
     shut_down();

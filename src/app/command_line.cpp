@@ -2,6 +2,7 @@
 
 #include "platform/base/plain_text.h"
 #include "state/version.h"
+#include "station/hamlib_protocol.h"
 
 #include <charconv>
 #include <cstdio>
@@ -54,6 +55,18 @@ constexpr const char* PASS_TABLE_OPTIONS_HELP
       "                         the order of the passes (default aos)\n"
       "    --top N              the first N passes only\n"
       "    --jobs N             search on N threads (default: every core)\n";
+constexpr const char* STATION_OPTIONS_HELP
+    = "  --rotator HOST[:PORT]\n"
+      "                     point the antenna at the satellite followed through rotctld at\n"
+      "                     HOST (port 4533 by default)\n"
+      "    --rotator-min-elevation DEG\n"
+      "                         follow above DEG degrees (default 0), park below\n"
+      "    --rotator-tolerance DEG\n"
+      "                         move when the antenna is off by more than DEG (default 2)\n"
+      "    --park AZ,EL         where the antenna parks (default 0,0)\n"
+      "  --rig HOST[:PORT]  tune the radio to the satellite's downlink, Doppler corrected,\n"
+      "                     through rigctld at HOST (port 4532 by default)\n"
+      "    --rig-step HZ        retune when the frequency moves by HZ or more (default 10)\n";
 constexpr const char* END_OPTIONS_HELP = "  -h, --help         this list\n"
                                          "  --version          the program's version\n";
 constexpr const char* KEYS_HELP
@@ -158,6 +171,87 @@ bool parse_pass_table_option(
     return true;
 }
 
+// The degrees of a station option, a number within low and high; anything else ends the program.
+struct DegreeRange {
+    double low;
+    double high;
+    const char* text; // "-90 to 90"
+};
+double degrees_value(const std::string& option, const std::string& text, DegreeRange range)
+{
+    const auto degrees = platform::parse_number<double>(text);
+    if (!degrees || !(*degrees >= range.low && *degrees <= range.high))
+        platform::usage_error(
+            option + " needs degrees from " + range.text + ", not \"" + text + "\"");
+    return *degrees;
+}
+
+// The station's device options. True when arg is one of them; a bad value ends the program.
+template <typename Value>
+bool parse_station_option(const std::string& arg, Value value, StationOptions& options)
+{
+    if (arg == "--rotator" || arg == "--rig") {
+        const std::string text = value();
+        const bool rotator = arg == "--rotator";
+        const auto address
+            = parse_device_address(text, rotator ? DEFAULT_ROTATOR_PORT : DEFAULT_RIG_PORT);
+        if (!address)
+            platform::usage_error(
+                arg + " needs HOST or HOST:PORT with a port from 1 to 65535, not \"" + text + "\"");
+        (rotator ? options.rotator : options.rig) = address;
+    } else if (arg == "--rotator-min-elevation") {
+        options.rotator_min_elevation_deg
+            = degrees_value(arg, value(), { -90.0, 90.0, "-90 to 90" });
+        options.rotator_settings_given = true;
+    } else if (arg == "--rotator-tolerance") {
+        options.rotator_tolerance_deg = degrees_value(arg, value(), { 0.0, 180.0, "0 to 180" });
+        options.rotator_settings_given = true;
+    } else if (arg == "--park") {
+        const std::string text = value();
+        const std::size_t comma = text.find(',');
+        const auto azimuth = platform::parse_number<double>(text.substr(0, comma));
+        const auto elevation = comma == std::string::npos
+            ? std::nullopt
+            : platform::parse_number<double>(text.substr(comma + 1));
+        if (!azimuth || !elevation || !(*azimuth >= -360.0 && *azimuth <= 360.0)
+            || !(*elevation >= 0.0 && *elevation <= 180.0))
+            platform::usage_error("--park needs AZ,EL: azimuth -360 to 360 and elevation 0 to "
+                                  "180 degrees, not \""
+                + text + "\"");
+        options.park_azimuth_deg = *azimuth;
+        options.park_elevation_deg = *elevation;
+        options.rotator_settings_given = true;
+    } else if (arg == "--rig-step") {
+        const std::string text = value();
+        const auto step = platform::parse_number<long>(text);
+        if (!step || *step < 1 || *step > 1'000'000'000)
+            platform::usage_error(
+                "--rig-step needs a whole number of hertz of 1 or more, not \"" + text + "\"");
+        options.rig_step_hz = *step;
+        options.rig_settings_given = true;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// The devices' settings mean nothing without their device, and the devices follow the
+// satellites on the screens only.
+void check_station_options(const ProgramOptions& program)
+{
+    const StationOptions& options = program.station;
+    const bool screenless = program.render_print_stream || program.update_elements
+        || program.pass_table.passes || program.positions;
+    if (screenless && (options.rotator || options.rig))
+        platform::usage_error("--rotator and --rig go with the tracking screen, not a screenless "
+                              "command");
+    if (options.rotator_settings_given && !options.rotator)
+        platform::usage_error(
+            "--rotator-min-elevation, --rotator-tolerance and --park go with --rotator");
+    if (options.rig_settings_given && !options.rig)
+        platform::usage_error("--rig-step goes with --rig");
+}
+
 // The screenless commands: one at a time, as a second would be dropped without a word.
 void check_one_command(const ProgramOptions& options)
 {
@@ -234,8 +328,8 @@ ProgramOptions parse_program_options(const std::vector<std::string>& args)
         };
         if (arg == "--help") {
             print_and_end(std::string(USAGE_TEXT) + FOLDER_OPTIONS_HELP
-                + platform::MACHINE_OPTIONS_HELP + PROGRAM_OPTIONS_HELP + PASS_TABLE_OPTIONS_HELP
-                + END_OPTIONS_HELP + KEYS_HELP + EXAMPLES_HELP);
+                + platform::MACHINE_OPTIONS_HELP + STATION_OPTIONS_HELP + PROGRAM_OPTIONS_HELP
+                + PASS_TABLE_OPTIONS_HELP + END_OPTIONS_HELP + KEYS_HELP + EXAMPLES_HELP);
         } else if (arg == "--version") {
             print_and_end("Tarvik " + std::string(PROGRAM_VERSION) + "\n");
         } else if (arg == "--positions") {
@@ -281,7 +375,8 @@ ProgramOptions parse_program_options(const std::vector<std::string>& args)
         } else if (arg == "--init") {
             no_value();
             options.init = true;
-        } else if (!parse_pass_table_option(arg, value, no_value, options.pass_table)) {
+        } else if (!parse_pass_table_option(arg, value, no_value, options.pass_table)
+            && !parse_station_option(arg, value, options.station)) {
             platform::usage_error("unknown option " + arg);
         }
     }
@@ -289,6 +384,7 @@ ProgramOptions parse_program_options(const std::vector<std::string>& args)
         platform::usage_error("--count and --every go with --positions");
     check_one_command(options);
     check_pass_table_options(options);
+    check_station_options(options);
     if (options.dir && options.user_dir)
         platform::usage_error("--dir and --user-dir cannot be used together");
     return options;

@@ -24,8 +24,6 @@ namespace {
 constexpr double LONGEST_OFFSET_S = 1e11;
 constexpr std::string_view OFFSET_TOO_LARGE_MESSAGE
     = "tarvik: --every and --count reach too far from the start instant\n";
-constexpr double SPEED_OF_LIGHT_KM_S = 299792.458;
-constexpr double HZ_PER_MHZ = 1e6;
 
 // The model's values at the row's instant.
 struct Fix {
@@ -64,7 +62,7 @@ std::string row_of(int satellite, const Fix& fix)
         const double range_rate_km_s = look.range_rate;
         append_csv_double(row, range_rate_km_s);
         row += ',';
-        append_csv_double(row, -range_rate_km_s / SPEED_OF_LIGHT_KM_S * frequency * HZ_PER_MHZ);
+        append_csv_double(row, doppler_shift_hz(frequency, range_rate_km_s));
     } else {
         row += ',';
     }

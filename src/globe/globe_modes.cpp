@@ -11,10 +11,12 @@
 #include "screen/alarm_indicator.h"
 #include "screen/data_panel.h"
 #include "screen/screen_layout.h"
+#include "screen/station_status.h"
 #include "state/current_satellite.h"
 #include "state/satellite_selection.h"
 #include "state/shared_state.h"
 #include "state/time_base.h"
+#include "station/station_control.h"
 
 #include <cstdint>
 
@@ -100,6 +102,8 @@ public:
         keep_own_position_if_refused();
         draw_clock(VALUES_COLOR);
         draw_panel_values(VALUES_COLOR);
+        steer_station_devices();
+        draw_station_status();
         setup_globe();
         if (act_on(draw_globe_grid()) == Frame::LEAVE)
             return Frame::LEAVE;

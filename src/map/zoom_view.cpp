@@ -8,10 +8,12 @@
 #include "print/screen_dump.h"
 #include "screen/data_panel.h"
 #include "screen/screen_layout.h"
+#include "screen/station_status.h"
 #include "state/current_satellite.h"
 #include "state/satellite_selection.h"
 #include "state/shared_state.h"
 #include "state/time_base.h"
+#include "station/station_control.h"
 
 #include <cstdint>
 
@@ -132,6 +134,8 @@ void follow_the_satellite()
     }
     draw_clock(SHOW_COLOR);
     draw_panel_values(SHOW_COLOR);
+    steer_station_devices();
+    draw_station_status();
     delay(VALUES_SHOWN_MS);
     // After a re-centre the redraw took the marker away already.
     if (!recentre)

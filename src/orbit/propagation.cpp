@@ -443,3 +443,10 @@ Propagation propagate(const ElementSet& elements, const OrbitTerms& sat, const s
     const double days = before_year ? 0.0 : days_since_year_start(sat.calendar_year, now_utc);
     return propagate_at_days(elements, sat, days, look_from);
 }
+
+double doppler_shift_hz(double frequency_mhz, double range_rate_km_s)
+{
+    constexpr double SPEED_OF_LIGHT_KM_S = 299792.458;
+    constexpr double HZ_PER_MHZ = 1e6;
+    return -range_rate_km_s / SPEED_OF_LIGHT_KM_S * frequency_mhz * HZ_PER_MHZ;
+}

@@ -162,6 +162,10 @@ Propagation propagate_at_days(const ElementSet& elements, const OrbitTerms& term
 Propagation propagate(
     const ElementSet& elements, const std::tm& now_utc, const GroundStation* look_from);
 
+// The Doppler shift, Hz, of a frequency in MHz sent from a satellite at the range rate (km/s,
+// positive receding): -range_rate / c times the frequency, first order in the speed.
+double doppler_shift_hz(double frequency_mhz, double range_rate_km_s);
+
 // Steps of the model, for callers that need one of them alone.
 
 // (MU_TERM / n^2)^THIRD, km.

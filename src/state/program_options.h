@@ -38,6 +38,27 @@ struct PassTableOptions {
     std::optional<long> top; // --top N, 1 or more: the first N rows after sorting
 };
 
+// The station's devices, reached through hamlib's network daemons (rotctld, rigctld).
+inline constexpr std::uint16_t DEFAULT_ROTATOR_PORT = 4533;
+inline constexpr std::uint16_t DEFAULT_RIG_PORT = 4532;
+struct DeviceAddress {
+    std::string host;
+    std::uint16_t port = 0;
+};
+struct StationOptions {
+    std::optional<DeviceAddress> rotator; // --rotator HOST[:PORT]
+    std::optional<DeviceAddress> rig; // --rig HOST[:PORT]
+    // --rotator-min-elevation DEG, -90 to 90: the rotator follows above it, else parks.
+    double rotator_min_elevation_deg = 0.0;
+    double rotator_tolerance_deg = 2.0; // --rotator-tolerance DEG: the error that moves it
+    double park_azimuth_deg = 0.0; // --park AZ,EL
+    double park_elevation_deg = 0.0;
+    std::int64_t rig_step_hz = 10; // --rig-step HZ: the change that retunes the radio
+    // Given explicitly, so that they can be told apart from the defaults.
+    bool rotator_settings_given = false;
+    bool rig_settings_given = false;
+};
+
 struct ProgramOptions {
     bool positions = false; // --positions
     // --render-print FILE.prn OUTDIR: a saved printer stream rendered as pages.
@@ -51,6 +72,7 @@ struct ProgramOptions {
     bool user_dir = false; // --user-dir: work in the user's data folder
     bool init = false; // --init: write the sample set into the folder and end
     OrbitModel model = OrbitModel::KEPLER; // --model kepler|sgp4
+    StationOptions station;
     std::string first_argument; // the first argument that is no option, "" when none
 };
 

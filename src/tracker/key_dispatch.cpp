@@ -13,6 +13,7 @@
 #include "screen/screen_layout.h"
 #include "state/satellite_selection.h"
 #include "state/shared_state.h"
+#include "station/station_control.h"
 #include "tracker/setup_commands.h"
 #include "tracker/tracking_screen.h"
 
@@ -97,12 +98,29 @@ bool acts_on_a_satellite(int key)
     }
 }
 
+// The keys whose screens follow no satellite: predictions, time stepping, the set-up dialogues.
+bool leaves_the_satellite(int key)
+{
+    switch (key) {
+    case KEY_F4:
+    case KEY_SHIFT_F4:
+    case KEY_CTRL_F4:
+    case KEY_F8:
+    case KEY_F9:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 void dispatch_key(int key)
 {
     if (state().satellites.count == 0 && acts_on_a_satellite(key))
         return;
+    if (leaves_the_satellite(key))
+        park_station_devices();
     switch (key) {
     case KEY_F1:
         show_help();

@@ -11,12 +11,14 @@
 #include "print/band_message.h"
 #include "screen/data_panel.h"
 #include "screen/screen_layout.h"
+#include "screen/station_status.h"
 #include "state/current_satellite.h"
 #include "state/element_loading.h"
 #include "state/messages.h"
 #include "state/shared_state.h"
 #include "state/station_loading.h"
 #include "state/time_base.h"
+#include "station/station_control.h"
 #include "tracker/key_dispatch.h"
 #include "tracker/tracking_screen.h"
 
@@ -113,6 +115,8 @@ void run_tracking_cycle()
     read_clock();
     draw_clock(YELLOW);
     draw_panel_values(YELLOW);
+    steer_station_devices();
+    draw_station_status();
     plot_every_satellite(PlotDraw::TRACK, false);
     for_each_satellite([](std::int16_t) { save_marker_background(); });
     for_each_satellite([](std::int16_t) { draw_marker(); });
@@ -126,6 +130,7 @@ void run_tracking_cycle()
 
 [[noreturn]] void shut_down()
 {
+    stop_station_control();
     closegraph();
     platform::console_write(FAREWELL);
     platform::end_program(0);

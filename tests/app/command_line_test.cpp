@@ -104,7 +104,63 @@ TEST(CommandLineTest, PassTableOptions)
     EXPECT_EQ(ends.min_elevation_deg, 90.0);
 }
 
+TEST(CommandLineTest, StationDeviceOptions)
+{
+    const StationOptions none = parse({}).program.station;
+    EXPECT_FALSE(none.rotator || none.rig) << "without the options nothing connects";
+    EXPECT_EQ(none.rotator_min_elevation_deg, 0.0);
+    EXPECT_EQ(none.rotator_tolerance_deg, 2.0);
+    EXPECT_EQ(none.park_azimuth_deg, 0.0);
+    EXPECT_EQ(none.park_elevation_deg, 0.0);
+    EXPECT_EQ(none.rig_step_hz, 10);
+    const StationOptions given
+        = parse({ "--rotator", "shack", "--rig=10.0.0.7:7000", "--rotator-min-elevation", "5",
+                    "--rotator-tolerance", "0.5", "--park", "180,90", "--rig-step", "25" })
+              .program.station;
+    ASSERT_TRUE(given.rotator && given.rig);
+    EXPECT_EQ(given.rotator->host, "shack");
+    EXPECT_EQ(given.rotator->port, 4533);
+    EXPECT_EQ(given.rig->host, "10.0.0.7");
+    EXPECT_EQ(given.rig->port, 7000);
+    EXPECT_EQ(given.rotator_min_elevation_deg, 5.0);
+    EXPECT_EQ(given.rotator_tolerance_deg, 0.5);
+    EXPECT_EQ(given.park_azimuth_deg, 180.0);
+    EXPECT_EQ(given.park_elevation_deg, 90.0);
+    EXPECT_EQ(given.rig_step_hz, 25);
+    EXPECT_EQ(parse({ "--rig", "localhost" }).program.station.rig->port, 4532);
+}
+
 using CommandLineDeathTest = ::testing::Test;
+
+TEST(CommandLineDeathTest, BadStationDeviceOptionsEndWithStatus64)
+{
+    struct Case {
+        const char* why;
+        std::vector<std::string> args;
+        const char* message;
+    };
+    const std::array<Case, 10> cases = { {
+        { "no host", { "--rotator", ":4533" }, "--rotator needs HOST or HOST:PORT" },
+        { "a port beyond 16 bits", { "--rig", "localhost:70000" }, "not \"localhost:70000\"" },
+        { "a minimum elevation above the zenith",
+            { "--rotator", "h", "--rotator-min-elevation", "91" },
+            "--rotator-min-elevation needs degrees from -90 to 90" },
+        { "a negative tolerance", { "--rotator", "h", "--rotator-tolerance", "-1" },
+            "--rotator-tolerance needs degrees from 0 to 180" },
+        { "a park without its elevation", { "--rotator", "h", "--park", "90" },
+            "--park needs AZ,EL" },
+        { "a park below the horizon", { "--rotator", "h", "--park", "90,-5" }, "not \"90,-5\"" },
+        { "no step", { "--rig", "h", "--rig-step", "0" }, "--rig-step needs a whole number" },
+        { "a park without a rotator", { "--park", "0,0" }, "go with --rotator" },
+        { "a step without a radio", { "--rig-step", "50" }, "--rig-step goes with --rig" },
+        { "a device with a screenless command", { "--positions", "--rig", "h" },
+            "go with the tracking screen" },
+    } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        EXPECT_EXIT(parse(c.args), ::testing::ExitedWithCode(64), c.message);
+    }
+}
 
 TEST(CommandLineDeathTest, BadPassTableOptionsEndWithStatus64)
 {
