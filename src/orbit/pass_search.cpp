@@ -263,7 +263,8 @@ SecondLight light_at(const ElementSet& elements, const OrbitTerms& terms,
     const StationTerms& station, std::int64_t time_s, double twilight_deg)
 {
     const SunDirection sun = sun_direction_earth_fixed(static_cast<double>(time_s));
-    const Propagation p = propagate_at(elements, terms, station, time_s);
+    const Propagation p
+        = propagate(elements, terms, platform::gmtime(time_s), &station, LookDetail::POSITION);
     SecondLight light;
     light.sunlit
         = p.status == PROPAGATION_DONE && is_sunlit(earth_fixed_position_km(p.angles), sun);

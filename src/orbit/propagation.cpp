@@ -256,9 +256,13 @@ struct StationView {
     double dx = 0.0, dy = 0.0, dz = 0.0;
     double range = 0.0;
     double up = 0.0, north = 0.0, east = 0.0;
-    double elevation_sine = 0.0;
-    double elevation_deg = 0.0; // no number when the values give none
+    double elevation_sine = 0.0; // no number exactly when the elevation is none
 };
+
+double elevation_deg_of(const StationView& view)
+{
+    return within_right_angle_deg(angle_of_sine_deg(view.elevation_sine));
+}
 
 StationView station_view(double xe, double ye, double ze, const StationTerms& st)
 {
@@ -275,7 +279,6 @@ StationView station_view(double xe, double ye, double ze, const StationTerms& st
         = -dx * st.cos_lambda * st.sin_phi - dy * st.sin_lambda * st.sin_phi + dz * st.cos_phi;
     view.east = dy * st.cos_lambda - dx * st.sin_lambda;
     view.elevation_sine = view.up / view.range;
-    view.elevation_deg = within_right_angle_deg(angle_of_sine_deg(view.elevation_sine));
     return view;
 }
 
@@ -303,12 +306,12 @@ Propagation seen_from(const InertialFix& at, double days, const OrbitTerms& sat,
     if (detail == LookDetail::ELEVATION_AND_RANGE && look_from != nullptr && !std::isnan(xe)
         && !std::isnan(ye) && !std::isnan(ze / r)) {
         const StationView view = station_view(xe, ye, ze, *look_from);
-        if (!std::isnan(view.elevation_deg)) {
+        if (!std::isnan(view.elevation_sine)) {
             Propagation lean;
             lean.status = PROPAGATION_DONE;
             lean.seen_from_station = true;
             lean.angles.range = view.range;
-            lean.angles.elevation = view.elevation_deg;
+            lean.angles.elevation = elevation_deg_of(view);
             return lean;
         }
     }
@@ -333,7 +336,7 @@ Propagation seen_from(const InertialFix& at, double days, const OrbitTerms& sat,
     }
 
     const StationView view = station_view(xe, ye, ze, *look_from);
-    if (std::isnan(view.elevation_deg)) {
+    if (std::isnan(view.elevation_sine)) {
         const double s = clamp_sine(view.elevation_sine);
         std::string text;
         text += platform::formatted_text(
@@ -346,6 +349,8 @@ Propagation seen_from(const InertialFix& at, double days, const OrbitTerms& sat,
     look.longitude = longitude_deg;
     look.latitude = latitude_deg;
     look.altitude = r - static_cast<double>(EARTH_RADIUS_KM_SINGLE);
+    if (detail == LookDetail::POSITION)
+        return result;
     look.orbit_number = at.whole_revolutions;
     // The Earth-fixed velocity: the inertial one turned like the position, less the Earth's
     // turn under the satellite.
@@ -354,7 +359,7 @@ Propagation seen_from(const InertialFix& at, double days, const OrbitTerms& sat,
     const double vze = at.vz;
     look.range_rate = (view.dx * vxe + view.dy * vye + view.dz * vze) / view.range;
     look.range = view.range;
-    look.elevation = view.elevation_deg;
+    look.elevation = elevation_deg_of(view);
     look.azimuth = azimuth_in_range_deg(azimuth_rad(view.north, view.east) / DEG);
     return result;
 }

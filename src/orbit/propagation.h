@@ -129,10 +129,10 @@ StationTerms station_terms(const GroundStation& station);
 bool terms_fit(const StationTerms& terms, const GroundStation& station);
 
 // How much of the look angles a propagation seen from a station computes. ELEVATION_AND_RANGE
-// gives those two alone (the others left zero), each the very value ALL gives, and refuses
-// exactly where ALL does (with the same refusal and diagnostic): for searches that read many
-// seconds and keep few.
-enum class LookDetail : std::int8_t { ALL, ELEVATION_AND_RANGE };
+// gives those two alone, POSITION the latitude, longitude and altitude alone (the others left
+// zero), each the very value ALL gives; all refuse exactly where ALL does (with the same refusal
+// and diagnostic). For searches that read many seconds and keep few.
+enum class LookDetail : std::int8_t { ALL, ELEVATION_AND_RANGE, POSITION };
 
 // Propagates the elements (whose terms are given, and with them the model) to the instant. Without
 // a station only the sub-satellite point is computed; with one also the azimuth, elevation, range,

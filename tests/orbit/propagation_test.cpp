@@ -119,8 +119,9 @@ TEST(Propagate, RefusalsSayWhyAndWhatGaveNoNumber)
             station.latitude = std::numeric_limits<float>::quiet_NaN();
         const ElementSet set = c.elements.set();
         const StationTerms seen_from = station_terms(station);
-        for (const LookDetail detail : { LookDetail::ALL, LookDetail::ELEVATION_AND_RANGE }) {
-            SCOPED_TRACE(detail == LookDetail::ALL ? "all" : "elevation and range");
+        for (const LookDetail detail :
+            { LookDetail::ALL, LookDetail::ELEVATION_AND_RANGE, LookDetail::POSITION }) {
+            SCOPED_TRACE(static_cast<int>(detail));
             const Propagation p = propagate(
                 set, orbit_terms(set), platform::gmtime(c.instant_s), &seen_from, detail);
             EXPECT_EQ(p.status, PROPAGATION_REFUSED);
@@ -132,9 +133,10 @@ TEST(Propagate, RefusalsSayWhyAndWhatGaveNoNumber)
     }
 }
 
-// The lean reading of a search gives the whole reading's elevation and range to the last bit,
-// with both models, for orbits of every height and instants all round them.
-TEST(Propagate, TheElevationAndRangeAloneAreTheWholeReadingsBits)
+// The lean readings of a search give the whole reading's elevation and range, or its latitude,
+// longitude and altitude, to the last bit, with both models, for orbits of every height and
+// instants all round them.
+TEST(Propagate, LeanReadingsGiveTheWholeReadingsBits)
 {
     ModelElements molniya = ISS;
     molniya.eccentricity = 0.72;
@@ -170,6 +172,13 @@ TEST(Propagate, TheElevationAndRangeAloneAreTheWholeReadingsBits)
                 EXPECT_TRUE(lean.seen_from_station);
                 EXPECT_EQ(bits(lean.angles.elevation), bits(whole.angles.elevation)) << t;
                 EXPECT_EQ(bits(lean.angles.range), bits(whole.angles.range)) << t;
+                const Propagation position
+                    = propagate(set, terms, now, &station, LookDetail::POSITION);
+                ASSERT_EQ(position.status, PROPAGATION_DONE) << t;
+                EXPECT_TRUE(position.seen_from_station);
+                EXPECT_EQ(bits(position.angles.latitude), bits(whole.angles.latitude)) << t;
+                EXPECT_EQ(bits(position.angles.longitude), bits(whole.angles.longitude)) << t;
+                EXPECT_EQ(bits(position.angles.altitude), bits(whole.angles.altitude)) << t;
                 seen += whole.angles.elevation > 0.0 ? 1 : 0;
             }
         }
