@@ -16,6 +16,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <cstdio>
+#include <deque>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -314,19 +315,21 @@ std::vector<SatellitePass> find_satellite_passes(
     return passes;
 }
 
-std::vector<CataloguePass> find_catalogue_passes(const std::vector<ElementSet>& sets,
+CataloguePasses find_catalogue_passes(const std::vector<ElementSet>& sets,
     const std::vector<std::size_t>& chosen, const PassSpan& span, const PassSearchOptions& options,
     const PassSelection& selection)
 {
     const SharedState& s = state();
     const StationTerms station = station_terms(s.station);
-    const std::size_t threads = thread_count(chosen.size(), options.jobs);
-    // Without a top, each set's passes apart (allocated to their number); with one, each
-    // thread's best.
-    std::vector<std::vector<CataloguePass>> by_set(selection.top ? 0 : chosen.size());
+    // Without a top, every set's passes are added to the one store as its search ends (under
+    // the lock: a few passes a set); with one, each thread keeps its best and they are added at
+    // the end. The store grows in small blocks, so nothing is held twice.
+    CataloguePasses passes;
+    std::mutex passes_mutex;
     std::vector<TopPasses> by_thread;
     if (selection.top)
-        by_thread.assign(threads, TopPasses(*selection.top, selection.order));
+        by_thread.assign(
+            thread_count(chosen.size(), options.jobs), TopPasses(*selection.top, selection.order));
     std::vector<PassSearch> refusals(chosen.size());
     std::atomic<std::size_t> done { 0 };
     const auto search_one = [&](std::size_t thread, std::size_t k) {
@@ -348,8 +351,10 @@ std::vector<CataloguePass> find_catalogue_passes(const std::vector<ElementSet>& 
             else
                 kept.push_back(pass);
         }
-        if (!selection.top)
-            by_set[k].assign(kept.begin(), kept.end());
+        if (!kept.empty()) {
+            const std::lock_guard lock(passes_mutex);
+            passes.insert(passes.end(), kept.begin(), kept.end());
+        }
         ++done;
     };
     {
@@ -360,21 +365,8 @@ std::vector<CataloguePass> find_catalogue_passes(const std::vector<ElementSet>& 
         if (refusals[k].status != PROPAGATION_DONE)
             report_refusal(static_cast<int>(chosen[k] + 1), sets[chosen[k]], refusals[k]);
 
-    std::size_t total = 0;
-    for (const std::vector<CataloguePass>& part : by_set)
-        total += part.size();
     for (TopPasses& part : by_thread)
-        total += part.kept().size();
-    std::vector<CataloguePass> passes;
-    passes.reserve(total);
-    const auto take = [&passes](std::vector<CataloguePass>& part) {
-        passes.insert(passes.end(), part.begin(), part.end());
-        part = {};
-    };
-    for (std::vector<CataloguePass>& part : by_set)
-        take(part);
-    for (TopPasses& part : by_thread)
-        take(part.kept());
+        passes.insert(passes.end(), part.kept().begin(), part.kept().end());
     std::sort(passes.begin(), passes.end(), CatalogueOrder { selection.order });
     if (selection.top && passes.size() > *selection.top)
         passes.resize(*selection.top);

@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <deque>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -117,9 +118,11 @@ bool is_selected(const PassSelection& selection, double max_elevation_deg, Visib
 // sets) within the span with their light, in the selection's order and cut to its top; a set the
 // model refuses is reported (in the order of chosen) and has no passes. Each set's passes are
 // made compact as soon as its search ends, and with a top each thread keeps only the best so
-// many of its own, so that memory grows with the passes kept. The loaded satellites are left as
-// they were; the results do not depend on the number of threads.
-std::vector<CataloguePass> find_catalogue_passes(const std::vector<ElementSet>& sets,
+// many of its own, so that memory grows with the passes kept (held in small blocks, which the
+// sort orders in place). The loaded satellites are left as they were; the results do not depend
+// on the number of threads.
+using CataloguePasses = std::deque<CataloguePass>;
+CataloguePasses find_catalogue_passes(const std::vector<ElementSet>& sets,
     const std::vector<std::size_t>& chosen, const PassSpan& span, const PassSearchOptions& options,
     const PassSelection& selection);
 

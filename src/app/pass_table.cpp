@@ -215,13 +215,12 @@ template <typename Row> void write_table(std::size_t count, const Row& row, std:
 }
 
 // The passes, each made printable by printable(pass), as the CSV or the table.
-template <typename Pass, typename Printable>
-void write_passes(
-    const std::vector<Pass>& passes, const Printable& printable, bool csv, std::ostream& out)
+template <typename Passes, typename Printable>
+void write_passes(const Passes& passes, const Printable& printable, bool csv, std::ostream& out)
 {
     if (csv) {
         out << PASSES_CSV_HEADER << '\n';
-        for (const Pass& pass : passes)
+        for (const auto& pass : passes)
             out << csv_row(printable(pass)) << '\n';
         return;
     }
@@ -339,7 +338,7 @@ int run_pass_table(const CommandLine& command_line, std::ostream& out)
     const PassSelection selection = selection_of(options);
     std::vector<SatellitePass> plotted;
     if (options.elements_file) {
-        const std::vector<CataloguePass> passes
+        const CataloguePasses passes
             = find_catalogue_passes(file_sets, chosen, span, search, selection);
         write_passes(
             passes, [&](const CataloguePass& p) { return printed_pass(p, file_sets); }, options.csv,
