@@ -3,7 +3,10 @@
 // written (to nothing), with either model, on one thread, two and every core. The catalogue is
 // made by a seeded generator from the sample's real sets (their orbits turned to random nodes,
 // perigees and phases, inclinations and mean motions moved a little), low orbits mostly and
-// about one set in ten deep-space, and written as two-line element sets.
+// about one set in ten deep-space, and written as two-line element sets. Each run also counts
+// the program's peak resident memory (peak_MB, the kernel's maximum resident set), and
+// BM_CatalogueMemory takes a catalogue of the size of the whole public one, 30,349 sets, for an
+// hour and a day, as CSV and as the table: its goal is a few tens of MB (under 50).
 
 #include "orbit/element_file.h"
 #include "orbit/two_line_lines.h"
@@ -19,8 +22,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <random>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -30,6 +35,8 @@ namespace {
 
 constexpr const char* SAMPLE_CLOCK = "2018-01-21T00:00:00Z";
 constexpr std::size_t CATALOGUE_SETS = 10'000;
+constexpr std::size_t WHOLE_CATALOGUE_SETS = 30'349;
+constexpr double KB_PER_MB = 1000.0;
 constexpr std::uint64_t CATALOGUE_SEED = 2027;
 constexpr double DEEP_SPACE_SHARE = 0.1;
 // A period of 225 minutes or more: 6.4 revolutions a day or fewer.
@@ -67,8 +74,8 @@ OmmElements message_of(const ElementSet& s, std::int64_t catalogue_number)
     return m;
 }
 
-// The catalogue as a two-line file in the folder; its path.
-std::filesystem::path write_catalogue(const std::filesystem::path& folder)
+// A catalogue of `sets` sets as a two-line file in the folder; its path.
+std::filesystem::path write_catalogue(const std::filesystem::path& folder, std::size_t sets)
 {
     const std::filesystem::path data = std::filesystem::path(TARVIK_SOURCE_DIR) / "data";
     const std::vector<ElementSet> sample = parse_element_file(file_text(data / "tarv.dat"));
@@ -79,7 +86,7 @@ std::filesystem::path write_catalogue(const std::filesystem::path& folder)
     std::mt19937_64 random(CATALOGUE_SEED);
     std::bernoulli_distribution is_deep(DEEP_SPACE_SHARE);
     std::string text;
-    for (std::size_t k = 0; k < CATALOGUE_SETS; ++k) {
+    for (std::size_t k = 0; k < sets; ++k) {
         const std::vector<ElementSet>& kind = is_deep(random) ? deep : low;
         std::uniform_int_distribution<std::size_t> pick(0, kind.size() - 1);
         ElementSet s = varied_orbit(kind[pick(random)], random);
@@ -96,8 +103,9 @@ std::filesystem::path write_catalogue(const std::filesystem::path& folder)
 }
 
 // Runs the program with the arguments, its output to the file and its messages thrown away;
-// false when it fails.
-bool run_program(const std::vector<std::string>& args, const std::filesystem::path& output)
+// its peak resident memory in kB, or nothing when it fails.
+std::optional<long> run_program(
+    const std::vector<std::string>& args, const std::filesystem::path& output)
 {
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(TARVIK_BINARY));
@@ -114,30 +122,64 @@ bool run_program(const std::vector<std::string>& args, const std::filesystem::pa
         std::_Exit(127);
     }
     int status = 0;
-    ::waitpid(child, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    rusage usage {};
+    ::wait4(child, &status, 0, &usage);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return std::nullopt;
+    return usage.ru_maxrss;
+}
+
+// A folder of its own for a run of the bench.
+std::filesystem::path bench_folder()
+{
+    const std::filesystem::path folder = std::filesystem::temp_directory_path()
+        / ("tarvik-catalogue-bench-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
+// The passes of the catalogue in the folder over the hours from the sample's clock.
+std::vector<std::string> passes_args(
+    const std::filesystem::path& folder, const std::filesystem::path& catalogue, long hours)
+{
+    return { "--dir", folder.string(), "--passes", "--elements", catalogue.string(), "--clock",
+        SAMPLE_CLOCK, "--hours", std::to_string(hours) };
+}
+
+// Runs the command each iteration; the passes of the last and the highest peak memory as
+// counters.
+void run_command(benchmark::State& bench, const std::vector<std::string>& args,
+    const std::filesystem::path& output, bool csv)
+{
+    long peak_kb = 0;
+    for (auto _ : bench) {
+        const std::optional<long> run_kb = run_program(args, output);
+        if (!run_kb) {
+            bench.SkipWithError("tarvik --passes --elements failed");
+            return;
+        }
+        peak_kb = std::max(peak_kb, *run_kb);
+    }
+    const std::string text = file_text(output);
+    // The CSV and the table have one heading line.
+    const auto lines = std::count(text.begin(), text.end(), '\n');
+    bench.counters["passes"] = static_cast<double>(lines - 1);
+    bench.counters["peak_MB"] = static_cast<double>(peak_kb) / KB_PER_MB;
+    bench.counters["csv"] = csv ? 1.0 : 0.0;
 }
 
 // Arguments: the model (0 kepler, 1 sgp4), the threads (0: every core).
 void BM_CatalogueCommand(benchmark::State& bench)
 {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path()
-        / ("tarvik-catalogue-bench-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
-    const std::filesystem::path catalogue = write_catalogue(folder);
+    const std::filesystem::path folder = bench_folder();
+    const std::filesystem::path catalogue = write_catalogue(folder, CATALOGUE_SETS);
     const unsigned jobs = bench.range(1) == 0 ? std::max(1U, std::thread::hardware_concurrency())
                                               : static_cast<unsigned>(bench.range(1));
-    const std::vector<std::string> args { "--dir", folder.string(), "--passes", "--elements",
-        catalogue.string(), "--clock", SAMPLE_CLOCK, "--hours", "24", "--csv", "--model",
-        bench.range(0) == 0 ? "kepler" : "sgp4", "--jobs", std::to_string(jobs) };
-    const std::filesystem::path output = folder / "passes.csv";
-    for (auto _ : bench)
-        if (!run_program(args, output)) {
-            bench.SkipWithError("tarvik --passes --elements failed");
-            break;
-        }
-    const std::string csv = file_text(output);
-    bench.counters["passes"] = static_cast<double>(std::count(csv.begin(), csv.end(), '\n') - 1);
+    std::vector<std::string> args = passes_args(folder, catalogue, 24);
+    args.insert(args.end(),
+        { "--csv", "--model", bench.range(0) == 0 ? "kepler" : "sgp4", "--jobs",
+            std::to_string(jobs) });
+    run_command(bench, args, folder / "passes.csv", true);
     bench.counters["jobs"] = static_cast<double>(jobs);
     std::filesystem::remove_all(folder);
 }
@@ -149,6 +191,28 @@ BENCHMARK(BM_CatalogueCommand)
     ->Args({ 1, 1 })
     ->Args({ 1, 2 })
     ->Args({ 1, 0 })
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// A catalogue of the whole public one's size on every core with the default model. Arguments:
+// the hours searched, the output (1 CSV, 0 the table).
+void BM_CatalogueMemory(benchmark::State& bench)
+{
+    const std::filesystem::path folder = bench_folder();
+    const std::filesystem::path catalogue = write_catalogue(folder, WHOLE_CATALOGUE_SETS);
+    const bool csv = bench.range(1) == 1;
+    std::vector<std::string> args = passes_args(folder, catalogue, bench.range(0));
+    if (csv)
+        args.push_back("--csv");
+    run_command(bench, args, folder / "passes.txt", csv);
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_CatalogueMemory)
+    ->ArgNames({ "hours", "csv" })
+    ->Args({ 1, 1 })
+    ->Args({ 24, 1 })
+    ->Args({ 24, 0 })
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

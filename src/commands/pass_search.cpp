@@ -16,12 +16,18 @@
 #include <cmath>
 #include <condition_variable>
 #include <cstdio>
+#include <deque>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <utility>
 
 namespace {
+
+PassRank rank_of(const SatellitePass& pass)
+{
+    return { pass.pass.aos.time_s, pass.satellite, pass.pass.max.angles.elevation };
+}
 
 std::string_view trimmed(std::string_view text)
 {
@@ -129,25 +135,26 @@ private:
     std::thread thread_;
 };
 
-// work(0) .. work(count - 1), each once, shared out to up to `jobs` threads that take the next
-// index from one counter.
+// The threads that share count pieces of work: jobs, but no more than there are pieces.
+std::size_t thread_count(std::size_t count, unsigned jobs)
+{
+    return std::max<std::size_t>(1, std::min<std::size_t>(std::max(jobs, 1U), count));
+}
+
+// work(thread, 0) .. work(thread, count - 1), each once, shared out to thread_count(count, jobs)
+// threads (numbered from 0; the caller's is 0) that take the next index from one counter.
 template <typename Work> void run_in_parallel(std::size_t count, unsigned jobs, const Work& work)
 {
-    const std::size_t threads = std::min<std::size_t>(std::max(jobs, 1U), count);
-    if (threads <= 1) {
-        for (std::size_t k = 0; k < count; ++k)
-            work(k);
-        return;
-    }
+    const std::size_t threads = thread_count(count, jobs);
     std::atomic<std::size_t> next { 0 };
-    const auto worker = [&] {
+    const auto worker = [&](std::size_t thread) {
         for (std::size_t k = next++; k < count; k = next++)
-            work(k);
+            work(thread, k);
     };
     std::vector<std::thread> pool;
     for (std::size_t t = 1; t < threads; ++t)
-        pool.emplace_back(worker);
-    worker();
+        pool.emplace_back(worker, t);
+    worker(0);
     for (std::thread& thread : pool)
         thread.join();
 }
@@ -173,11 +180,70 @@ std::vector<SatellitePass> collected_passes(const std::vector<ElementSet>& sets,
         found = {};
     }
     std::sort(passes.begin(), passes.end(), [](const SatellitePass& a, const SatellitePass& b) {
-        return a.pass.aos.time_s != b.pass.aos.time_s ? a.pass.aos.time_s < b.pass.aos.time_s
-                                                      : a.satellite < b.satellite;
+        return comes_before(PassOrder::AOS, rank_of(a), rank_of(b));
     });
     return passes;
 }
+
+CataloguePass catalogue_pass(std::size_t set, const Pass& pass, const PassLight& light)
+{
+    CataloguePass compact;
+    compact.aos_s = pass.aos.time_s;
+    compact.max_s = pass.max.time_s;
+    compact.los_s = pass.los.time_s;
+    compact.aos_azimuth_deg = pass.aos.angles.azimuth;
+    compact.aos_orbit_number = pass.aos.angles.orbit_number;
+    compact.max_elevation_deg = pass.max.angles.elevation;
+    compact.max_azimuth_deg = pass.max.angles.azimuth;
+    compact.los_azimuth_deg = pass.los.angles.azimuth;
+    compact.sunlit_s = light.sunlit_s;
+    compact.set = static_cast<std::uint32_t>(set);
+    compact.visibility = light.visibility;
+    compact.from_start = pass.from_start;
+    compact.to_end = pass.to_end;
+    return compact;
+}
+
+PassRank rank_of(const CataloguePass& pass)
+{
+    return { pass.aos_s, static_cast<int>(pass.set) + 1, pass.max_elevation_deg };
+}
+
+// Orders catalogue passes as comes_before does.
+struct CatalogueOrder {
+    PassOrder order = PassOrder::AOS;
+    bool operator()(const CataloguePass& a, const CataloguePass& b) const
+    {
+        return comes_before(order, rank_of(a), rank_of(b));
+    }
+};
+
+// One thread's best `top` passes so far, as a heap whose first is the last of them in order.
+class TopPasses {
+public:
+    TopPasses(std::size_t top, PassOrder order)
+        : top_(top)
+        , before_ { order }
+    {
+    }
+    void offer(const CataloguePass& pass)
+    {
+        if (top_ == 0 || (kept_.size() == top_ && !before_(pass, kept_.front())))
+            return;
+        kept_.push_back(pass);
+        std::push_heap(kept_.begin(), kept_.end(), before_);
+        if (kept_.size() > top_) {
+            std::pop_heap(kept_.begin(), kept_.end(), before_);
+            kept_.pop_back();
+        }
+    }
+    std::vector<CataloguePass>& kept() { return kept_; }
+
+private:
+    std::size_t top_;
+    CatalogueOrder before_;
+    std::vector<CataloguePass> kept_;
+};
 
 } // namespace
 
@@ -194,13 +260,31 @@ std::optional<int> satellite_named(std::string_view text)
     return std::nullopt;
 }
 
+bool comes_before(PassOrder order, const PassRank& a, const PassRank& b)
+{
+    if (order == PassOrder::MAX_ELEVATION && a.max_elevation_deg != b.max_elevation_deg)
+        return a.max_elevation_deg > b.max_elevation_deg;
+    if (order == PassOrder::SATELLITE && a.satellite != b.satellite)
+        return a.satellite < b.satellite;
+    if (a.aos_s != b.aos_s)
+        return a.aos_s < b.aos_s;
+    return a.satellite < b.satellite;
+}
+
+bool is_selected(const PassSelection& selection, double max_elevation_deg, Visibility visibility)
+{
+    if (selection.min_elevation_deg && !(max_elevation_deg >= *selection.min_elevation_deg))
+        return false;
+    return !selection.visible_only || visibility == Visibility::VISIBLE;
+}
+
 std::vector<SatelliteSearch> search_element_sets(const std::vector<ElementSet>& sets,
     OrbitModel model, const StationTerms& station, const PassSpan& span,
     const PassSearchOptions& options)
 {
     std::vector<SatelliteSearch> searches(sets.size());
     std::atomic<std::size_t> done { 0 };
-    const auto search_one = [&](std::size_t k) {
+    const auto search_one = [&](std::size_t, std::size_t k) {
         searches[k] = search_satellite(sets[k], model, station, span, options.twilight_deg);
         ++done;
     };
@@ -231,20 +315,91 @@ std::vector<SatellitePass> find_satellite_passes(
     return passes;
 }
 
-std::vector<SatellitePass> find_element_set_passes(const std::vector<ElementSet>& sets,
-    const std::vector<std::size_t>& chosen, const PassSpan& span, const PassSearchOptions& options)
+CataloguePasses find_catalogue_passes(const std::vector<ElementSet>& sets,
+    const std::vector<std::size_t>& chosen, const PassSpan& span, const PassSearchOptions& options,
+    const PassSelection& selection)
 {
     const SharedState& s = state();
-    std::vector<ElementSet> searched;
-    std::vector<int> numbers;
-    for (const std::size_t k : chosen) {
-        searched.push_back(sets[k]);
-        numbers.push_back(static_cast<int>(k + 1));
+    const StationTerms station = station_terms(s.station);
+    // Without a top, every set's passes are added to the one store as its search ends (under
+    // the lock: a few passes a set); with one, each thread keeps its best and they are added at
+    // the end. The store grows in small blocks, so nothing is held twice.
+    CataloguePasses passes;
+    std::mutex passes_mutex;
+    std::vector<TopPasses> by_thread;
+    if (selection.top)
+        by_thread.assign(
+            thread_count(chosen.size(), options.jobs), TopPasses(*selection.top, selection.order));
+    std::vector<PassSearch> refusals(chosen.size());
+    std::atomic<std::size_t> done { 0 };
+    const auto search_one = [&](std::size_t thread, std::size_t k) {
+        const std::size_t set = chosen[k];
+        SatelliteSearch found
+            = search_satellite(sets[set], s.orbit_model, station, span, options.twilight_deg);
+        if (found.search.status != PROPAGATION_DONE) {
+            refusals[k] = std::move(found.search);
+            ++done;
+            return;
+        }
+        std::vector<CataloguePass> kept;
+        for (std::size_t p = 0; p < found.search.passes.size(); ++p) {
+            const CataloguePass pass = catalogue_pass(set, found.search.passes[p], found.lights[p]);
+            if (!is_selected(selection, pass.max_elevation_deg, pass.visibility))
+                continue;
+            if (selection.top)
+                by_thread[thread].offer(pass);
+            else
+                kept.push_back(pass);
+        }
+        if (!kept.empty()) {
+            const std::lock_guard lock(passes_mutex);
+            passes.insert(passes.end(), kept.begin(), kept.end());
+        }
+        ++done;
+    };
+    {
+        const ProgressLine progress(options, done, chosen.size());
+        run_in_parallel(chosen.size(), options.jobs, search_one);
     }
-    std::vector<SatelliteSearch> searches
-        = search_element_sets(searched, s.orbit_model, station_terms(s.station), span, options);
-    std::vector<SatellitePass> passes = collected_passes(searched, std::move(searches), numbers);
-    for (SatellitePass& entry : passes)
-        entry.elements = &sets[static_cast<std::size_t>(entry.satellite - 1)];
+    for (std::size_t k = 0; k < chosen.size(); ++k)
+        if (refusals[k].status != PROPAGATION_DONE)
+            report_refusal(static_cast<int>(chosen[k] + 1), sets[chosen[k]], refusals[k]);
+
+    for (TopPasses& part : by_thread)
+        passes.insert(passes.end(), part.kept().begin(), part.kept().end());
+    std::sort(passes.begin(), passes.end(), CatalogueOrder { selection.order });
+    if (selection.top && passes.size() > *selection.top)
+        passes.resize(*selection.top);
     return passes;
+}
+
+SatellitePass printed_pass(const CataloguePass& pass, const std::vector<ElementSet>& sets)
+{
+    SatellitePass printed;
+    printed.satellite = static_cast<int>(pass.set) + 1;
+    printed.elements = &sets[pass.set];
+    printed.pass.aos.time_s = pass.aos_s;
+    printed.pass.aos.angles.azimuth = pass.aos_azimuth_deg;
+    printed.pass.aos.angles.orbit_number = pass.aos_orbit_number;
+    printed.pass.max.time_s = pass.max_s;
+    printed.pass.max.angles.elevation = pass.max_elevation_deg;
+    printed.pass.max.angles.azimuth = pass.max_azimuth_deg;
+    printed.pass.los.time_s = pass.los_s;
+    printed.pass.los.angles.azimuth = pass.los_azimuth_deg;
+    printed.pass.from_start = pass.from_start;
+    printed.pass.to_end = pass.to_end;
+    printed.light = { pass.sunlit_s, pass.visibility };
+    return printed;
+}
+
+SatellitePass whole_pass(const CataloguePass& pass, const std::vector<ElementSet>& sets)
+{
+    const SharedState& s = state();
+    SatellitePass whole = printed_pass(pass, sets);
+    const ElementSet& elements = *whole.elements;
+    const OrbitTerms terms = orbit_terms(elements, s.orbit_model);
+    const StationTerms station = station_terms(s.station);
+    for (PassPoint* point : { &whole.pass.aos, &whole.pass.max, &whole.pass.los })
+        point->angles = propagate_at(elements, terms, station, point->time_s).angles;
+    return whole;
 }

@@ -4,10 +4,12 @@
 // search with the terms the tracking screen keeps for it, so that every angle is the one the
 // screen shows at that second.
 
+#include "app/command_line.h"
 #include "orbit/pass_search.h"
 
 #include <chrono>
 #include <cstdio>
+#include <deque>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -71,11 +73,65 @@ std::vector<SatelliteSearch> search_element_sets(const std::vector<ElementSet>& 
     OrbitModel model, const StationTerms& station, const PassSpan& span,
     const PassSearchOptions& options);
 
-// The passes of the chosen sets (indexes into sets; numbered from 1 by their place in sets, each
-// pass pointing at its set) within the span with their light, in order of AOS and number; a set
-// the model refuses is reported and has no passes. The loaded satellites are left as they were.
-std::vector<SatellitePass> find_element_set_passes(const std::vector<ElementSet>& sets,
-    const std::vector<std::size_t>& chosen, const PassSpan& span, const PassSearchOptions& options);
+// One pass of a search over a file of element sets, held as compactly as the pass table and its
+// CSV allow: its set by place in the file instead of a copy of the set, the three seconds, and of
+// the model's readings only the values printed. A day of a whole catalogue so holds in a few
+// tens of MB.
+struct CataloguePass {
+    std::int64_t aos_s = 0; // seconds since 1970-01-01 00:00:00 GMT, as Pass has them
+    std::int64_t max_s = 0;
+    std::int64_t los_s = 0;
+    double aos_azimuth_deg = 0.0;
+    double aos_orbit_number = 0.0;
+    double max_elevation_deg = 0.0;
+    double max_azimuth_deg = 0.0;
+    double los_azimuth_deg = 0.0;
+    std::int64_t sunlit_s = 0;
+    std::uint32_t set = 0; // index into the file's sets; the table numbers it set + 1
+    Visibility visibility = Visibility::ECLIPSED;
+    bool from_start = false;
+    bool to_end = false;
+};
+
+// Which passes the table keeps and in what order.
+struct PassSelection {
+    std::optional<double> min_elevation_deg; // the maximum reaches it
+    bool visible_only = false;
+    PassOrder order = PassOrder::AOS;
+    std::optional<std::size_t> top; // only the first N in order
+};
+
+// What orders two passes: the AOS, the satellite's number and the highest elevation.
+struct PassRank {
+    std::int64_t aos_s = 0;
+    int satellite = 0;
+    double max_elevation_deg = 0.0;
+};
+// Whether a comes before b: by AOS and then number, or first by the highest elevation (highest
+// first) or by number with AOS and number deciding among equals. No two passes rank alike, so
+// any sort gives the same rows.
+bool comes_before(PassOrder order, const PassRank& a, const PassRank& b);
+// Whether the selection keeps a pass of that highest elevation and visibility.
+bool is_selected(const PassSelection& selection, double max_elevation_deg, Visibility visibility);
+
+// The selected passes of the chosen sets (indexes into sets; numbered from 1 by their place in
+// sets) within the span with their light, in the selection's order and cut to its top; a set the
+// model refuses is reported (in the order of chosen) and has no passes. Each set's passes are
+// made compact as soon as its search ends, and with a top each thread keeps only the best so
+// many of its own, so that memory grows with the passes kept (held in small blocks, which the
+// sort orders in place). The loaded satellites are left as they were; the results do not depend
+// on the number of threads.
+using CataloguePasses = std::deque<CataloguePass>;
+CataloguePasses find_catalogue_passes(const std::vector<ElementSet>& sets,
+    const std::vector<std::size_t>& chosen, const PassSpan& span, const PassSearchOptions& options,
+    const PassSelection& selection);
+
+// The pass as the table and the CSV print it, pointing at its set in sets; the model's readings
+// that are not printed are left zero.
+SatellitePass printed_pass(const CataloguePass& pass, const std::vector<ElementSet>& sets);
+// The pass with every reading of the model at its AOS, maximum and LOS, as the search made them
+// (for the sky plots).
+SatellitePass whole_pass(const CataloguePass& pass, const std::vector<ElementSet>& sets);
 
 // The passes of the satellites (numbers 1..count) within the span with their light, in order of
 // AOS (and of satellite number at the same AOS). Leaves the last satellite selected and current.

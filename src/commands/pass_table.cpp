@@ -195,23 +195,38 @@ std::string table_line(const Cells& cells, const std::array<std::size_t, COLUMN_
     return line;
 }
 
-void write_table(const std::vector<SatellitePass>& passes, std::ostream& out)
+// The table of count rows, row(k) giving the cells of the k-th: each row's cells are made once
+// for the column widths and again when written, so that the table holds one row at a time.
+template <typename Row> void write_table(std::size_t count, const Row& row, std::ostream& out)
 {
-    std::vector<Cells> rows;
     Cells heading;
     std::array<std::size_t, COLUMN_COUNT> widths {};
     for (std::size_t c = 0; c < COLUMN_COUNT; ++c) {
         heading[c] = COLUMNS[c].heading;
         widths[c] = heading[c].size();
     }
-    for (const SatellitePass& entry : passes) {
-        rows.push_back(table_cells(entry));
+    for (std::size_t k = 0; k < count; ++k) {
+        const Cells cells = row(k);
         for (std::size_t c = 0; c < COLUMN_COUNT; ++c)
-            widths[c] = std::max(widths[c], platform::terminal_width(rows.back()[c]));
+            widths[c] = std::max(widths[c], platform::terminal_width(cells[c]));
     }
     out << table_line(heading, widths) << '\n';
-    for (const Cells& row : rows)
-        out << table_line(row, widths) << '\n';
+    for (std::size_t k = 0; k < count; ++k)
+        out << table_line(row(k), widths) << '\n';
+}
+
+// The passes, each made printable by printable(pass), as the CSV or the table.
+template <typename Passes, typename Printable>
+void write_passes(const Passes& passes, const Printable& printable, bool csv, std::ostream& out)
+{
+    if (csv) {
+        out << PASSES_CSV_HEADER << '\n';
+        for (const auto& pass : passes)
+            out << csv_row(printable(pass)) << '\n';
+        return;
+    }
+    write_table(
+        passes.size(), [&](std::size_t k) { return table_cells(printable(passes[k])); }, out);
 }
 
 std::vector<int> satellites_asked_for(const PassTableOptions& options)
@@ -246,19 +261,30 @@ std::vector<std::size_t> sets_asked_for(
     return all;
 }
 
-// The passes come in order of AOS and satellite number; the other orders keep it among equals.
-void put_in_order(std::vector<SatellitePass>& passes, PassOrder order)
+// The loaded satellites' passes the selection keeps, in its order and cut to its top.
+void select_passes(std::vector<SatellitePass>& passes, const PassSelection& selection)
 {
-    if (order == PassOrder::MAX_ELEVATION)
-        std::stable_sort(
-            passes.begin(), passes.end(), [](const SatellitePass& a, const SatellitePass& b) {
-                return a.pass.max.angles.elevation > b.pass.max.angles.elevation;
-            });
-    else if (order == PassOrder::SATELLITE)
-        std::stable_sort(
-            passes.begin(), passes.end(), [](const SatellitePass& a, const SatellitePass& b) {
-                return a.satellite < b.satellite;
-            });
+    std::erase_if(passes, [&](const SatellitePass& p) {
+        return !is_selected(selection, p.pass.max.angles.elevation, p.light.visibility);
+    });
+    std::sort(passes.begin(), passes.end(), [&](const SatellitePass& a, const SatellitePass& b) {
+        return comes_before(selection.order,
+            { a.pass.aos.time_s, a.satellite, a.pass.max.angles.elevation },
+            { b.pass.aos.time_s, b.satellite, b.pass.max.angles.elevation });
+    });
+    if (selection.top && passes.size() > *selection.top)
+        passes.resize(*selection.top);
+}
+
+PassSelection selection_of(const PassTableOptions& options)
+{
+    PassSelection selection;
+    selection.min_elevation_deg = options.min_elevation_deg;
+    selection.visible_only = options.visible_only;
+    selection.order = options.order.value_or(PassOrder::AOS);
+    if (options.top)
+        selection.top = static_cast<std::size_t>(*options.top);
+    return selection;
 }
 
 } // namespace
@@ -310,30 +336,27 @@ int run_pass_table(const CommandLine& command_line, std::ostream& out)
     search.twilight_deg = options.twilight_deg.value_or(DEFAULT_TWILIGHT_DEG);
     search.jobs = options.jobs.value_or(default_pass_jobs());
     search.show_progress = platform::standard_error_is_terminal();
-    std::vector<SatellitePass> passes = options.elements_file
-        ? find_element_set_passes(file_sets, chosen, span, search)
-        : find_satellite_passes(satellites, span, search);
-    if (options.min_elevation_deg)
-        std::erase_if(passes, [&](const SatellitePass& p) {
-            return !(p.pass.max.angles.elevation >= *options.min_elevation_deg);
-        });
-    if (options.visible_only)
-        std::erase_if(passes,
-            [](const SatellitePass& p) { return p.light.visibility != Visibility::VISIBLE; });
-    put_in_order(passes, options.order.value_or(PassOrder::AOS));
-    if (options.top && passes.size() > static_cast<std::size_t>(*options.top))
-        passes.resize(static_cast<std::size_t>(*options.top));
-
-    if (options.csv) {
-        out << PASSES_CSV_HEADER << '\n';
-        for (const SatellitePass& entry : passes)
-            out << csv_row(entry) << '\n';
+    const PassSelection selection = selection_of(options);
+    std::vector<SatellitePass> plotted;
+    if (options.elements_file) {
+        const CataloguePasses passes
+            = find_catalogue_passes(file_sets, chosen, span, search, selection);
+        write_passes(
+            passes, [&](const CataloguePass& p) { return printed_pass(p, file_sets); }, options.csv,
+            out);
+        if (options.sky_plots_dir)
+            for (const CataloguePass& p : passes)
+                plotted.push_back(whole_pass(p, file_sets));
     } else {
-        write_table(passes, out);
+        std::vector<SatellitePass> passes = find_satellite_passes(satellites, span, search);
+        select_passes(passes, selection);
+        write_passes(
+            passes, [](const SatellitePass& p) { return p; }, options.csv, out);
+        plotted = std::move(passes);
     }
     out.flush();
     int status = out ? 0 : 1;
-    if (options.sky_plots_dir && !write_sky_plots(passes, *options.sky_plots_dir))
+    if (options.sky_plots_dir && !write_sky_plots(plotted, *options.sky_plots_dir))
         status = 1;
     return status;
 }

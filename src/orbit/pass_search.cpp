@@ -71,10 +71,13 @@ public:
     }
 
 private:
-    // False, with the refusal kept, when the model refuses the second.
-    bool read(std::int64_t time_s, PassPoint& point)
+    // False, with the refusal kept, when the model refuses the second. The search reads the
+    // elevation and range alone; the points a pass keeps are read whole when it closes.
+    bool read(
+        std::int64_t time_s, PassPoint& point, LookDetail detail = LookDetail::ELEVATION_AND_RANGE)
     {
-        const Propagation p = propagate_at(elements_, terms_, station_, time_s);
+        const Propagation p
+            = propagate(elements_, terms_, platform::gmtime(time_s), &station_, detail);
         if (p.status != PROPAGATION_DONE || !p.seen_from_station) {
             result_.status = PROPAGATION_REFUSED;
             result_.refused_at_s = time_s;
@@ -152,6 +155,9 @@ private:
             return false;
         open_.los = los;
         open_.to_end = to_end;
+        for (PassPoint* point : { &open_.aos, &open_.max, &open_.los })
+            if (!read(point->time_s, *point, LookDetail::ALL))
+                return false;
         result_.passes.push_back(open_);
         return true;
     }
@@ -257,7 +263,8 @@ SecondLight light_at(const ElementSet& elements, const OrbitTerms& terms,
     const StationTerms& station, std::int64_t time_s, double twilight_deg)
 {
     const SunDirection sun = sun_direction_earth_fixed(static_cast<double>(time_s));
-    const Propagation p = propagate_at(elements, terms, station, time_s);
+    const Propagation p
+        = propagate(elements, terms, platform::gmtime(time_s), &station, LookDetail::POSITION);
     SecondLight light;
     light.sunlit
         = p.status == PROPAGATION_DONE && is_sunlit(earth_fixed_position_km(p.angles), sun);

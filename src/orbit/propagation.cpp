@@ -251,12 +251,44 @@ Propagation propagate(
 
 namespace {
 
+// The satellite's place seen from the station, Earth-fixed: the difference of the positions
+// (km), its length, its parts up, north and east, and the elevation.
+struct StationView {
+    double dx = 0.0, dy = 0.0, dz = 0.0;
+    double range = 0.0;
+    double up = 0.0, north = 0.0, east = 0.0;
+    double elevation_sine = 0.0; // no number exactly when the elevation is none
+};
+
+double elevation_deg_of(const StationView& view)
+{
+    return within_right_angle_deg(angle_of_sine_deg(view.elevation_sine));
+}
+
+StationView station_view(double xe, double ye, double ze, const StationTerms& st)
+{
+    StationView view;
+    view.dx = xe - st.x;
+    view.dy = ye - st.y;
+    view.dz = ze - st.z;
+    const double dx = view.dx;
+    const double dy = view.dy;
+    const double dz = view.dz;
+    view.range = std::sqrt(dx * dx + dy * dy + dz * dz);
+    view.up = dx * st.cos_lambda * st.cos_phi + dy * st.sin_lambda * st.cos_phi + dz * st.sin_phi;
+    view.north
+        = -dx * st.cos_lambda * st.sin_phi - dy * st.sin_lambda * st.sin_phi + dz * st.cos_phi;
+    view.east = dy * st.cos_lambda - dx * st.sin_lambda;
+    view.elevation_sine = view.up / view.range;
+    return view;
+}
+
 // From the inertial position on, both models alike: the Earth's rotation, the sub-satellite
 // point and the look angles. longitude_diagnostic gives the text for a longitude that is no
 // number.
 template <typename LongitudeDiagnostic>
 Propagation seen_from(const InertialFix& at, double days, const OrbitTerms& sat,
-    const StationTerms* look_from, LongitudeDiagnostic longitude_diagnostic)
+    const StationTerms* look_from, LookDetail detail, LongitudeDiagnostic longitude_diagnostic)
 {
     const double x = at.x;
     const double y = at.y;
@@ -268,6 +300,22 @@ Propagation seen_from(const InertialFix& at, double days, const OrbitTerms& sat,
     const double xe = x * cos_theta + y * sin_theta;
     const double ye = -x * sin_theta + y * cos_theta;
     const double ze = z;
+
+    // The longitude and the latitude give numbers when these are numbers; the lean reading
+    // leaves them and everything else out but the elevation and the range, and anything that
+    // gives no number is done in full below, for the refusal and its diagnostic.
+    if (detail == LookDetail::ELEVATION_AND_RANGE && look_from != nullptr && !std::isnan(xe)
+        && !std::isnan(ye) && !std::isnan(ze / r)) {
+        const StationView view = station_view(xe, ye, ze, *look_from);
+        if (!std::isnan(view.elevation_sine)) {
+            Propagation lean;
+            lean.status = PROPAGATION_DONE;
+            lean.seen_from_station = true;
+            lean.angles.range = view.range;
+            lean.angles.elevation = elevation_deg_of(view);
+            return lean;
+        }
+    }
 
     const double longitude_deg = longitude_in_range_deg(std::atan2(ye, xe) / DEG);
     if (std::isnan(longitude_deg))
@@ -288,46 +336,37 @@ Propagation seen_from(const InertialFix& at, double days, const OrbitTerms& sat,
         return result;
     }
 
-    const StationTerms& st = *look_from;
-    const double dx = xe - st.x;
-    const double dy = ye - st.y;
-    const double dz = ze - st.z;
-    const double range = std::sqrt(dx * dx + dy * dy + dz * dz);
-    const double up
-        = dx * st.cos_lambda * st.cos_phi + dy * st.sin_lambda * st.cos_phi + dz * st.sin_phi;
-    const double north
-        = -dx * st.cos_lambda * st.sin_phi - dy * st.sin_lambda * st.sin_phi + dz * st.cos_phi;
-    const double east = dy * st.cos_lambda - dx * st.sin_lambda;
-    const double elevation_sine = up / range;
-    const double elevation_deg = within_right_angle_deg(angle_of_sine_deg(elevation_sine));
-    if (std::isnan(elevation_deg)) {
-        const double s = clamp_sine(elevation_sine);
+    const StationView view = station_view(xe, ye, ze, *look_from);
+    if (std::isnan(view.elevation_sine)) {
+        const double s = clamp_sine(view.elevation_sine);
         std::string text;
-        text += platform::formatted_text(ELEVATION_MESSAGE, elevation_sine, std::sqrt(1.0 - s * s));
+        text += platform::formatted_text(
+            ELEVATION_MESSAGE, view.elevation_sine, std::sqrt(1.0 - s * s));
         return refused(Refusal::ELEVATION, std::move(text));
     }
-
     result.status = PROPAGATION_DONE;
     result.seen_from_station = true;
     LookAngles& look = result.angles;
     look.longitude = longitude_deg;
     look.latitude = latitude_deg;
     look.altitude = r - static_cast<double>(EARTH_RADIUS_KM_SINGLE);
+    if (detail == LookDetail::POSITION)
+        return result;
     look.orbit_number = at.whole_revolutions;
     // The Earth-fixed velocity: the inertial one turned like the position, less the Earth's
     // turn under the satellite.
     const double vxe = at.vx * cos_theta + at.vy * sin_theta + EARTH_TURN_RAD_S * ye;
     const double vye = -at.vx * sin_theta + at.vy * cos_theta - EARTH_TURN_RAD_S * xe;
     const double vze = at.vz;
-    look.range_rate = (dx * vxe + dy * vye + dz * vze) / range;
-    look.range = range;
-    look.elevation = elevation_deg;
-    look.azimuth = azimuth_in_range_deg(azimuth_rad(north, east) / DEG);
+    look.range_rate = (view.dx * vxe + view.dy * vye + view.dz * vze) / view.range;
+    look.range = view.range;
+    look.elevation = elevation_deg_of(view);
+    look.azimuth = azimuth_in_range_deg(azimuth_rad(view.north, view.east) / DEG);
     return result;
 }
 
-Propagation propagate_kepler(
-    const ElementSet& elements, const OrbitTerms& sat, double days, const StationTerms* look_from)
+Propagation propagate_kepler(const ElementSet& elements, const OrbitTerms& sat, double days,
+    const StationTerms* look_from, LookDetail detail)
 {
     const double eccentricity = elements.eccentricity;
     const double mean_motion = elements.mean_motion;
@@ -391,15 +430,15 @@ Propagation propagate_kepler(
     at.vx = (speed_along(0) - node_rate * y) / SECONDS_PER_DAY;
     at.vy = (speed_along(1) + node_rate * x) / SECONDS_PER_DAY;
     at.vz = speed_along(2) / SECONDS_PER_DAY;
-    return seen_from(at, days, sat, look_from, [&](double xe, double ye) {
+    return seen_from(at, days, sat, look_from, detail, [&](double xe, double ye) {
         return longitude_diagnostic(xe, ye, x, y, cos_node, cos_i, cos_perigee, rotation);
     });
 }
 
 // SGP4's position in the elements' frame, taken as the inertial position the default model
 // gives; the revolution count and everything after the position are the default model's.
-Propagation propagate_sgp4(
-    const ElementSet& elements, const OrbitTerms& sat, double days, const StationTerms* look_from)
+Propagation propagate_sgp4(const ElementSet& elements, const OrbitTerms& sat, double days,
+    const StationTerms* look_from, LookDetail detail)
 {
     if (sat.sgp4.refusal != Sgp4Refusal::NONE)
         return refused_by_sgp4(sat.sgp4.refusal);
@@ -411,7 +450,7 @@ Propagation propagate_sgp4(
         return refused_by_sgp4(state.refusal);
     const InertialFix at = inertial_fix_of(state.position_km, state.velocity_km_s,
         std::floor(elements.mean_motion * dt + sat.revolutions_at_epoch));
-    return seen_from_inertial(at, days, sat, look_from);
+    return seen_from_inertial(at, days, sat, look_from, detail);
 }
 
 } // namespace
@@ -423,25 +462,25 @@ InertialFix inertial_fix_of(const Vector3& p, const Vector3& v, double whole_rev
 }
 
 Propagation seen_from_inertial(const InertialFix& at, double days_since_year_start,
-    const OrbitTerms& terms, const StationTerms* look_from)
+    const OrbitTerms& terms, const StationTerms* look_from, LookDetail detail)
 {
-    return seen_from(
-        at, days_since_year_start, terms, look_from, [](double, double) { return std::string(); });
+    return seen_from(at, days_since_year_start, terms, look_from, detail,
+        [](double, double) { return std::string(); });
 }
 
-Propagation propagate_at_days(
-    const ElementSet& elements, const OrbitTerms& sat, double days, const StationTerms* look_from)
+Propagation propagate_at_days(const ElementSet& elements, const OrbitTerms& sat, double days,
+    const StationTerms* look_from, LookDetail detail)
 {
-    return sat.model == OrbitModel::SGP4 ? propagate_sgp4(elements, sat, days, look_from)
-                                         : propagate_kepler(elements, sat, days, look_from);
+    return sat.model == OrbitModel::SGP4 ? propagate_sgp4(elements, sat, days, look_from, detail)
+                                         : propagate_kepler(elements, sat, days, look_from, detail);
 }
 
 Propagation propagate(const ElementSet& elements, const OrbitTerms& sat, const std::tm& now_utc,
-    const StationTerms* look_from)
+    const StationTerms* look_from, LookDetail detail)
 {
     const bool before_year = now_utc.tm_year + TM_YEAR_BASE < sat.calendar_year;
     const double days = before_year ? 0.0 : days_since_year_start(sat.calendar_year, now_utc);
-    return propagate_at_days(elements, sat, days, look_from);
+    return propagate_at_days(elements, sat, days, look_from, detail);
 }
 
 double doppler_shift_hz(double frequency_mhz, double range_rate_km_s)

@@ -128,13 +128,19 @@ struct StationTerms {
 StationTerms station_terms(const GroundStation& station);
 bool terms_fit(const StationTerms& terms, const GroundStation& station);
 
+// How much of the look angles a propagation seen from a station computes. ELEVATION_AND_RANGE
+// gives those two alone, POSITION the latitude, longitude and altitude alone (the others left
+// zero), each the very value ALL gives; all refuse exactly where ALL does (with the same refusal
+// and diagnostic). For searches that read many seconds and keep few.
+enum class LookDetail : std::int8_t { ALL, ELEVATION_AND_RANGE, POSITION };
+
 // Propagates the elements (whose terms are given, and with them the model) to the instant. Without
 // a station only the sub-satellite point is computed; with one also the azimuth, elevation, range,
 // altitude and orbit number seen from it. Refused, with nothing computed, when the instant lies in
 // a calendar year before the epoch's, or when the element set cannot be propagated (mean motion not
 // positive, eccentricity of 1 or more, or values that give no number), or when SGP4 refuses.
 Propagation propagate(const ElementSet& elements, const OrbitTerms& terms, const std::tm& now_utc,
-    const StationTerms* look_from);
+    const StationTerms* look_from, LookDetail detail = LookDetail::ALL);
 // The steps after the satellite's inertial position, both models alike: the Earth's rotation
 // at days since day 0 of the epoch's calendar year, the sub-satellite point, and the look
 // angles from the station when one is given. r is the position's distance from the Earth's
@@ -149,14 +155,15 @@ struct InertialFix {
 InertialFix inertial_fix_of(
     const Vector3& position_km, const Vector3& velocity_km_s, double whole_revolutions);
 Propagation seen_from_inertial(const InertialFix& at, double days_since_year_start,
-    const OrbitTerms& terms, const StationTerms* look_from);
+    const OrbitTerms& terms, const StationTerms* look_from, LookDetail detail = LookDetail::ALL);
 
 // propagate at a fractional instant: days with fraction since 0h UT on day 0 of the epoch's
 // calendar year (1.0 is 0h UT on 1 January), refused as before that year below 1. At a whole
 // second it gives what propagate gives to the last bit; between seconds it lets the range rate
 // be checked against the range.
 Propagation propagate_at_days(const ElementSet& elements, const OrbitTerms& terms,
-    double days_since_year_start, const StationTerms* look_from);
+    double days_since_year_start, const StationTerms* look_from,
+    LookDetail detail = LookDetail::ALL);
 
 // The same with every term computed for this one call.
 Propagation propagate(

@@ -8,18 +8,22 @@
 #include "support/sample_files.h"
 #include "support/temp_dir.h"
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <optional>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
 
 constexpr const char* SAMPLE_CLOCK = "2018-01-21T00:00:00Z";
+constexpr std::size_t MAX_FIELD = 6; // the CSV's max_elevation_deg
 
 // The records of the sample tarv.dat: name, line 1, line 2 (the frequency line left out).
 struct SampleSet {
@@ -86,6 +90,50 @@ std::vector<std::string> data_rows(const std::string& csv)
     EXPECT_FALSE(rows.empty());
     if (!rows.empty())
         rows.erase(rows.begin());
+    return rows;
+}
+
+enum class SetCopies { ONCE, TWICE };
+
+// `count` sets made from kep.log's, each with its own mean anomaly and catalogue number. TWICE
+// writes each set a second time under the next catalogue number: the two give the same passes,
+// told apart by their numbers alone.
+std::string many_sets(int count, SetCopies copies)
+{
+    const std::vector<SampleSet> base = kep_log_sets();
+    EXPECT_GE(base.size(), 20U);
+    std::string file;
+    int catalogue_number = 60000;
+    for (int i = 0; i < count; ++i) {
+        const SampleSet& s = base[static_cast<std::size_t>(i) % base.size()];
+        char anomaly[16];
+        std::snprintf(anomaly, sizeof anomaly, "%8.4f", std::fmod(i * 7.31, 360.0));
+        for (int copy = 0; copy < (copies == SetCopies::TWICE ? 2 : 1); ++copy) {
+            char catalogue[16];
+            std::snprintf(catalogue, sizeof catalogue, "%05d", catalogue_number++);
+            std::string line_1 = s.line_1;
+            std::string line_2 = s.line_2;
+            line_1.replace(2, 5, catalogue);
+            line_2.replace(2, 5, catalogue);
+            line_2.replace(43, 8, anomaly);
+            file += "SET " + std::to_string(i) + "\n" + with_checksum(line_1) + "\n"
+                + with_checksum(line_2) + "\n";
+        }
+    }
+    return file;
+}
+
+// The blank-separated cells of each row of the table, heading included.
+std::vector<std::vector<std::string>> table_cells(const std::string& table)
+{
+    std::vector<std::vector<std::string>> rows;
+    for (const std::string& line : lines_of(table)) {
+        std::istringstream in(line);
+        std::vector<std::string> cells;
+        for (std::string cell; in >> cell;)
+            cells.push_back(cell);
+        rows.push_back(cells);
+    }
     return rows;
 }
 
@@ -213,25 +261,7 @@ TEST_F(PassesFromElementsFile, ANamePrefixTakesEverySetItBegins)
 
 TEST_F(PassesFromElementsFile, TheOutputIsTheSameWhateverTheNumberOfThreads)
 {
-    // 2,000 sets made from kep.log's, each with its own mean anomaly and catalogue number.
-    const std::vector<SampleSet> base = kep_log_sets();
-    ASSERT_GE(base.size(), 20U);
-    std::string file;
-    for (int i = 0; i < 2000; ++i) {
-        const SampleSet& s = base[static_cast<std::size_t>(i) % base.size()];
-        char anomaly[16];
-        std::snprintf(anomaly, sizeof anomaly, "%8.4f", std::fmod(i * 7.31, 360.0));
-        char catalogue[8];
-        std::snprintf(catalogue, sizeof catalogue, "%05d", 60000 + i);
-        std::string line_1 = s.line_1;
-        std::string line_2 = s.line_2;
-        line_1.replace(2, 5, catalogue);
-        line_2.replace(2, 5, catalogue);
-        line_2.replace(43, 8, anomaly);
-        file += "SET " + std::to_string(i) + "\n" + with_checksum(line_1) + "\n"
-            + with_checksum(line_2) + "\n";
-    }
-    dir.write("many.tle", file);
+    dir.write("many.tle", many_sets(2000, SetCopies::ONCE));
     const ProgramResult one = passes({ "--elements", "many.tle", "--jobs", "1" });
     const ProgramResult many = passes({ "--elements", "many.tle", "--jobs", "15" });
     ASSERT_EQ(one.status, 0) << one.err;
@@ -239,6 +269,66 @@ TEST_F(PassesFromElementsFile, TheOutputIsTheSameWhateverTheNumberOfThreads)
     EXPECT_GT(data_rows(one.out).size(), 5000U);
     EXPECT_EQ(one.out, many.out);
     EXPECT_EQ(one.err, many.err);
+}
+
+// With --top the search keeps only the best so many passes of each thread: the rows are the
+// first of the whole order, ties of AOS and elevation between twin sets included, as CSV and as
+// the table, on one thread and on many.
+TEST_F(PassesFromElementsFile, TopGivesTheFirstRowsOfTheWholeOrderOnAnyNumberOfThreads)
+{
+    dir.write("twins.tle", many_sets(100, SetCopies::TWICE));
+    struct Case {
+        const char* why;
+        std::vector<std::string> options;
+        std::size_t top;
+    };
+    const std::array<Case, 7> cases { {
+        { "by AOS", {}, 25 },
+        { "by highest elevation", { "--sort", "max-elevation" }, 40 },
+        { "by satellite", { "--sort", "satellite" }, 30 },
+        { "the one highest", { "--sort", "max-elevation" }, 1 },
+        { "visible passes by elevation", { "--sort", "max-elevation", "--visible-only" }, 9 },
+        { "high passes by AOS", { "--min-elevation", "40" }, 15 },
+        { "more than there are", { "--sort", "satellite", "--visible-only" }, 100000 },
+    } };
+    const auto run = [&](const Case& c, bool csv, std::optional<std::size_t> top, int jobs) {
+        std::vector<std::string> args { "--passes", "--clock", SAMPLE_CLOCK, "--hours", "12",
+            "--elements", "twins.tle", "--jobs", std::to_string(jobs) };
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        if (csv)
+            args.push_back("--csv");
+        if (top) {
+            args.push_back("--top");
+            args.push_back(std::to_string(*top));
+        }
+        const ProgramResult r = run_tarvik(args, dir.path());
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.err, "");
+        return r.out;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        const std::vector<std::string> all = lines_of(run(c, true, std::nullopt, 15));
+        ASSERT_GT(all.size(), std::min<std::size_t>(c.top, 9) + 1) << "more passes than the top";
+        const std::size_t rows = std::min(c.top, all.size() - 1);
+        const std::vector<std::string> first(
+            all.begin(), all.begin() + 1 + static_cast<long>(rows));
+        const auto whole_table = table_cells(run(c, false, std::nullopt, 15));
+        const std::vector<std::vector<std::string>> first_table(
+            whole_table.begin(), whole_table.begin() + 1 + static_cast<long>(rows));
+        for (const int jobs : { 1, 15 }) {
+            SCOPED_TRACE(jobs);
+            EXPECT_EQ(lines_of(run(c, true, c.top, jobs)), first);
+            EXPECT_EQ(table_cells(run(c, false, c.top, jobs)), first_table);
+        }
+    }
+    // The twins tie in all but their numbers, and the number decides.
+    const std::vector<std::string> highest = lines_of(run(cases[1], true, 2, 15));
+    ASSERT_EQ(highest.size(), 3U);
+    const std::vector<std::string> a = split(highest[1], ',');
+    const std::vector<std::string> b = split(highest[2], ',');
+    EXPECT_EQ(a[MAX_FIELD], b[MAX_FIELD]);
+    EXPECT_EQ(std::stoi(a[0]) + 1, std::stoi(b[0]));
 }
 
 TEST_F(PassesFromElementsFile, SetsThatCannotBeReadAreNamedAndLeftOut)

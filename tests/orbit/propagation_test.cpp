@@ -117,13 +117,73 @@ TEST(Propagate, RefusalsSayWhyAndWhatGaveNoNumber)
         GroundStation station = wallops();
         if (c.nan_station)
             station.latitude = std::numeric_limits<float>::quiet_NaN();
-        const Propagation p = propagate(c.elements.set(), platform::gmtime(c.instant_s), &station);
-        EXPECT_EQ(p.status, PROPAGATION_REFUSED);
-        EXPECT_EQ(p.refusal, c.refusal);
-        EXPECT_TRUE(p.diagnostic.starts_with(c.diagnostic_start)) << p.diagnostic;
-        EXPECT_EQ(p.diagnostic.empty(), std::string(c.diagnostic_start).empty());
-        EXPECT_FALSE(p.seen_from_station);
+        const ElementSet set = c.elements.set();
+        const StationTerms seen_from = station_terms(station);
+        for (const LookDetail detail :
+            { LookDetail::ALL, LookDetail::ELEVATION_AND_RANGE, LookDetail::POSITION }) {
+            SCOPED_TRACE(static_cast<int>(detail));
+            const Propagation p = propagate(
+                set, orbit_terms(set), platform::gmtime(c.instant_s), &seen_from, detail);
+            EXPECT_EQ(p.status, PROPAGATION_REFUSED);
+            EXPECT_EQ(p.refusal, c.refusal);
+            EXPECT_TRUE(p.diagnostic.starts_with(c.diagnostic_start)) << p.diagnostic;
+            EXPECT_EQ(p.diagnostic.empty(), std::string(c.diagnostic_start).empty());
+            EXPECT_FALSE(p.seen_from_station);
+        }
     }
+}
+
+// The lean readings of a search give the whole reading's elevation and range, or its latitude,
+// longitude and altitude, to the last bit, with both models, for orbits of every height and
+// instants all round them.
+TEST(Propagate, LeanReadingsGiveTheWholeReadingsBits)
+{
+    ModelElements molniya = ISS;
+    molniya.eccentricity = 0.72;
+    molniya.mean_motion = 2.006;
+    molniya.inclination = 63.4;
+    ModelElements geostationary = ISS;
+    geostationary.eccentricity = 0.0002;
+    geostationary.mean_motion = 1.0027;
+    geostationary.inclination = 0.05;
+    struct Case {
+        const char* why;
+        ModelElements elements;
+    };
+    const std::array cases {
+        Case { "low", ISS },
+        Case { "highly eccentric", molniya },
+        Case { "geostationary", geostationary },
+    };
+    const StationTerms station = station_terms(wallops());
+    int seen = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        const ElementSet set = c.elements.set();
+        for (const OrbitModel model : { OrbitModel::KEPLER, OrbitModel::SGP4 }) {
+            const OrbitTerms terms = orbit_terms(set, model);
+            for (std::int64_t t = SAMPLE_INSTANT_S; t < SAMPLE_INSTANT_S + 86400; t += 97) {
+                const std::tm now = platform::gmtime(t);
+                const Propagation whole = propagate(set, terms, now, &station);
+                const Propagation lean
+                    = propagate(set, terms, now, &station, LookDetail::ELEVATION_AND_RANGE);
+                ASSERT_EQ(whole.status, PROPAGATION_DONE) << t;
+                ASSERT_EQ(lean.status, PROPAGATION_DONE) << t;
+                EXPECT_TRUE(lean.seen_from_station);
+                EXPECT_EQ(bits(lean.angles.elevation), bits(whole.angles.elevation)) << t;
+                EXPECT_EQ(bits(lean.angles.range), bits(whole.angles.range)) << t;
+                const Propagation position
+                    = propagate(set, terms, now, &station, LookDetail::POSITION);
+                ASSERT_EQ(position.status, PROPAGATION_DONE) << t;
+                EXPECT_TRUE(position.seen_from_station);
+                EXPECT_EQ(bits(position.angles.latitude), bits(whole.angles.latitude)) << t;
+                EXPECT_EQ(bits(position.angles.longitude), bits(whole.angles.longitude)) << t;
+                EXPECT_EQ(bits(position.angles.altitude), bits(whole.angles.altitude)) << t;
+                seen += whole.angles.elevation > 0.0 ? 1 : 0;
+            }
+        }
+    }
+    EXPECT_GT(seen, 50) << "instants above the horizon as well as below";
 }
 
 TEST(PropagationSteps, SemiMajorAxis)
