@@ -4,7 +4,7 @@
 // search with the terms the tracking screen keeps for it, so that every angle is the one the
 // screen shows at that second.
 
-#include "app/command_line.h"
+#include "state/program_options.h"
 #include "orbit/pass_search.h"
 
 #include <chrono>
