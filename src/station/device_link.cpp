@@ -2,81 +2,28 @@
 
 #include "station/hamlib_protocol.h"
 
-#include <array>
-#include <cerrno>
-#include <fcntl.h>
-#include <netdb.h>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 // An answer longer than this is no answer of a hamlib daemon to our commands.
 constexpr std::size_t LONGEST_ANSWER_BYTES = 64 * 1024;
-constexpr std::size_t READ_BYTES = 4096;
 
-int remaining_ms(Clock::time_point deadline)
+LinkFailure link_failure_of(platform::TcpFailure failure)
 {
-    const auto left
-        = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-    return left.count() < 0 ? 0 : static_cast<int>(left.count());
-}
-
-// Waits until the socket is ready for the events or the deadline passes; true when ready.
-bool wait_for(int socket, short events, Clock::time_point deadline)
-{
-    for (;;) {
-        pollfd entry { socket, events, 0 };
-        const int ready = ::poll(&entry, 1, remaining_ms(deadline));
-        if (ready > 0)
-            return true;
-        if (ready == 0 || errno != EINTR)
-            return false;
+    switch (failure) {
+    case platform::TcpFailure::NONE:
+        return LinkFailure::NONE;
+    case platform::TcpFailure::UNKNOWN_HOST:
+        return LinkFailure::UNKNOWN_HOST;
+    case platform::TcpFailure::REFUSED:
+        return LinkFailure::REFUSED;
+    case platform::TcpFailure::NO_ANSWER:
+        return LinkFailure::NO_ANSWER;
+    case platform::TcpFailure::CLOSED:
+        return LinkFailure::CLOSED;
+    case platform::TcpFailure::TOO_LONG:
+        return LinkFailure::GARBAGE;
     }
-}
-
-LinkFailure failure_of_errno(int error)
-{
-    return error == ECONNREFUSED ? LinkFailure::REFUSED : LinkFailure::CLOSED;
-}
-
-// Starts a connection to the address within the deadline; the socket, or -1 with the failure.
-int connect_one(const addrinfo& to, Clock::time_point deadline, LinkFailure& failure)
-{
-    const int socket
-        = ::socket(to.ai_family, to.ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, to.ai_protocol);
-    if (socket < 0) {
-        failure = LinkFailure::CLOSED;
-        return -1;
-    }
-    if (::connect(socket, to.ai_addr, to.ai_addrlen) != 0) {
-        if (errno != EINPROGRESS) {
-            failure = failure_of_errno(errno);
-            ::close(socket);
-            return -1;
-        }
-        if (!wait_for(socket, POLLOUT, deadline)) {
-            failure = LinkFailure::NO_ANSWER;
-            ::close(socket);
-            return -1;
-        }
-        int error = 0;
-        socklen_t size = sizeof error;
-        if (::getsockopt(socket, SOL_SOCKET, SO_ERROR, &error, &size) != 0 || error != 0) {
-            failure = failure_of_errno(error);
-            ::close(socket);
-            return -1;
-        }
-    }
-    // Each command is one short line that waits for its answer: send it at once.
-    int one = 1;
-    ::setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-    return socket;
+    return LinkFailure::CLOSED;
 }
 
 } // namespace
@@ -102,69 +49,20 @@ const char* failure_text(LinkFailure failure)
     return "error";
 }
 
-DeviceLink::~DeviceLink()
-{
-    close();
-}
-
-void DeviceLink::close()
-{
-    if (socket_ >= 0)
-        ::close(socket_);
-    socket_ = -1;
-}
-
 LinkFailure DeviceLink::connect(const DeviceAddress& address, std::chrono::milliseconds timeout)
 {
-    close();
-    const Clock::time_point deadline = Clock::now() + timeout;
-    addrinfo hints {};
-    hints.ai_family = AF_UNSPEC;
-    hints.ai_socktype = SOCK_STREAM;
-    addrinfo* found = nullptr;
-    const std::string port = std::to_string(address.port);
-    if (::getaddrinfo(address.host.c_str(), port.c_str(), &hints, &found) != 0 || found == nullptr)
-        return LinkFailure::UNKNOWN_HOST;
-    LinkFailure failure = LinkFailure::REFUSED;
-    for (const addrinfo* to = found; to != nullptr && socket_ < 0; to = to->ai_next)
-        socket_ = connect_one(*to, deadline, failure);
-    ::freeaddrinfo(found);
-    return socket_ >= 0 ? LinkFailure::NONE : failure;
+    return link_failure_of(tcp_.connect(address.host, address.port, timeout));
 }
 
 Exchange DeviceLink::exchange(const std::string& command, std::chrono::milliseconds timeout)
 {
+    platform::TcpAnswer answer
+        = tcp_.exchange(command, answer_is_complete, LONGEST_ANSWER_BYTES, timeout);
     Exchange result;
-    const auto fail = [&](LinkFailure failure) {
-        result.failure = failure;
-        close();
+    result.failure = link_failure_of(answer.failure);
+    result.answer = std::move(answer.bytes);
+    if (result.failure != LinkFailure::NONE)
         return result;
-    };
-    if (socket_ < 0)
-        return fail(LinkFailure::CLOSED);
-    const Clock::time_point deadline = Clock::now() + timeout;
-    for (std::size_t sent = 0; sent < command.size();) {
-        if (!wait_for(socket_, POLLOUT, deadline))
-            return fail(LinkFailure::NO_ANSWER);
-        const ssize_t written
-            = ::send(socket_, command.data() + sent, command.size() - sent, MSG_NOSIGNAL);
-        if (written < 0 && errno != EAGAIN && errno != EINTR)
-            return fail(LinkFailure::CLOSED);
-        if (written > 0)
-            sent += static_cast<std::size_t>(written);
-    }
-    std::array<char, READ_BYTES> buffer {};
-    while (!answer_is_complete(result.answer)) {
-        if (!wait_for(socket_, POLLIN, deadline))
-            return fail(LinkFailure::NO_ANSWER);
-        const ssize_t got = ::recv(socket_, buffer.data(), buffer.size(), 0);
-        if (got == 0 || (got < 0 && errno != EAGAIN && errno != EINTR))
-            return fail(LinkFailure::CLOSED);
-        if (got > 0)
-            result.answer.append(buffer.data(), static_cast<std::size_t>(got));
-        if (result.answer.size() > LONGEST_ANSWER_BYTES)
-            return fail(LinkFailure::GARBAGE);
-    }
     if (const auto code = report_code(result.answer)) {
         result.report = *code;
         if (*code != 0)

@@ -1,7 +1,8 @@
 #pragma once
-// One TCP connection to a hamlib daemon, every step bounded in time: the connect, and each
-// exchange of a command line for its answer. Used by one thread at a time.
+// One connection to a hamlib daemon (a platform::TcpLink), every step bounded in time: the
+// connect, and each exchange of a command line for its answer. Used by one thread at a time.
 
+#include "platform/network/tcp_link.h"
 #include "state/program_options.h"
 
 #include <chrono>
@@ -33,17 +34,16 @@ public:
     DeviceLink() = default;
     DeviceLink(const DeviceLink&) = delete;
     DeviceLink& operator=(const DeviceLink&) = delete;
-    ~DeviceLink();
 
     // Connects within the time; closes a connection there was first.
     LinkFailure connect(const DeviceAddress& address, std::chrono::milliseconds timeout);
-    bool is_connected() const { return socket_ >= 0; }
+    bool is_connected() const { return tcp_.is_connected(); }
     // Sends the command line and reads its answer until it is complete (station/hamlib_protocol.h)
     // or the time is up. Any failure but REPORTED closes the connection, so that the next
     // answer read cannot be the late answer to this command.
     Exchange exchange(const std::string& command, std::chrono::milliseconds timeout);
-    void close();
+    void close() { tcp_.close(); }
 
 private:
-    int socket_ = -1;
+    platform::TcpLink tcp_;
 };
