@@ -33,9 +33,8 @@ wait_for() {
   done
 }
 
-window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Tarvik$' | head -n 1)
-[ -n "$window" ] || fail "no window named Tarvik"
-xdotool windowfocus --sync "$window"
+. "$(dirname "$0")/window_driver_steps.sh"
+find_window
 
 wait_for rot1.log "rot_set_position called az=" 3 300
 kill "$rotctld_pid"
@@ -46,14 +45,7 @@ start_rotctld rot2.log
 wait_for err.txt "answers again" 1 300
 wait_for rot2.log "rot_set_position called az=" 2 300
 xdotool key End
-i=0
-while kill -0 $pid 2>/dev/null; do
-  i=$((i + 1))
-  [ $i -gt 200 ] && fail "tarvik did not end after End"
-  sleep 0.1
-done
-wait $pid
-echo "tarvik status $?"
+wait_for_exit
 kill "$rotctld_pid"
 wait "$rotctld_pid"
 exit 0

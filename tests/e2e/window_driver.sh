@@ -22,21 +22,13 @@ pid=$!
 
 fail() { echo "$1" >&2; kill $pid 2>/dev/null; exit 1; }
 
-window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Tarvik$' | head -n 1)
-[ -n "$window" ] || fail "no window named Tarvik"
-xdotool windowfocus --sync "$window"
+. "$(dirname "$0")/window_driver_steps.sh"
+find_window
 xdotool getwindowgeometry --shell "$window" >"$work/geometry.txt"
 
-# Waits at most 20 s for tarvik to end after End, then says its status and stops the driver.
+# Waits for tarvik to end after End, says its status and stops the driver.
 wait_for_end() {
-  i=0
-  while kill -0 $pid 2>/dev/null; do
-    i=$((i + 1))
-    [ $i -gt 200 ] && fail "tarvik did not end after End"
-    sleep 0.1
-  done
-  wait $pid
-  echo "tarvik status $?"
+  wait_for_exit
   exit 0
 }
 
