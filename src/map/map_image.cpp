@@ -16,26 +16,13 @@ constexpr const char* FILE_DISPLAY_ERROR = "pcxFileDisplay error: %d\n";
 
 constexpr int IMAGE_PAGE = 0;
 
-// The stored map area reaches this far beyond the map window: the latitude labels at the left
-// screen edge (x = 1), the frame above and right of it, the longitude labels below it.
-constexpr int AREA_LEFT_X = 1;
-constexpr int AREA_ABOVE_PX = 15;
-constexpr int AREA_RIGHT_PX = 15;
-constexpr int AREA_BELOW_PX = 30;
-
 // An image stored at 640x350 is shown as it is at 640x480, and the reverse: its map area is
 // this many rows shorter or longer than the screen's own.
 constexpr int OTHER_MODE_ROWS = 480 - 350;
 
-struct MapArea {
-    int top, right, bottom;
-};
-
-MapArea map_area()
+MapImageArea map_area()
 {
-    const MapWindow& map = state().map;
-    return { map.origin_y - AREA_ABOVE_PX, map.origin_x + map.width + AREA_RIGHT_PX,
-        map.origin_y + map.height + AREA_BELOW_PX };
+    return map_image_area(state().map);
 }
 
 const char* image_file(std::int16_t action)
@@ -52,6 +39,18 @@ void report(const char* format, std::int16_t status)
 
 } // namespace
 
+MapImageArea map_image_area(const MapWindow& map)
+{
+    // The latitude labels at the left screen edge, the frame above and right of the window,
+    // the longitude labels below it.
+    constexpr int AREA_LEFT_X = 1;
+    constexpr int AREA_ABOVE_PX = 15;
+    constexpr int AREA_RIGHT_PX = 15;
+    constexpr int AREA_BELOW_PX = 30;
+    return { AREA_LEFT_X, map.origin_y - AREA_ABOVE_PX, map.origin_x + map.width + AREA_RIGHT_PX,
+        map.origin_y + map.height + AREA_BELOW_PX };
+}
+
 bool use_map_image(std::int16_t action)
 {
     if (const std::int16_t status = pcxSetDisplay(state().screen.pcx_display); status != PCX_OK) {
@@ -62,18 +61,18 @@ bool use_map_image(std::int16_t action)
         report(SET_MODE_ERROR, status);
         return false;
     }
-    const MapArea area = map_area();
+    const MapImageArea area = map_area();
     switch (action) {
     case CAPTURE_WORLD:
     case CAPTURE_FRAME:
         // A failed capture is not reported: the next start finds the image missing or damaged.
         return pcxFileCapture(
-                   image_file(action), AREA_LEFT_X, area.top, area.right, area.bottom, IMAGE_PAGE)
+                   image_file(action), area.left, area.top, area.right, area.bottom, IMAGE_PAGE)
             == PCX_OK;
     case SHOW_WORLD:
     case SHOW_FRAME:
         if (const std::int16_t status
-            = pcxFileDisplay(image_file(action), AREA_LEFT_X, area.top, IMAGE_PAGE);
+            = pcxFileDisplay(image_file(action), area.left, area.top, IMAGE_PAGE);
             status != PCX_OK) {
             report(FILE_DISPLAY_ERROR, status);
             return false;
@@ -89,19 +88,19 @@ bool map_image_fits(std::int16_t action)
     const PcxSize size = pcxFileSize(image_file(action));
     if (size.status != PCX_OK)
         return false;
-    const MapArea area = map_area();
+    const MapImageArea area = map_area();
     const int rows = area.bottom - area.top + 1;
-    return size.width == area.right - AREA_LEFT_X + 1
+    return size.width == area.right - area.left + 1
         && (size.height == rows || size.height == rows - OTHER_MODE_ROWS
             || size.height == rows + OTHER_MODE_ROWS);
 }
 
 void clear_map_area()
 {
-    const MapArea area = map_area();
+    const MapImageArea area = map_area();
     setcolor(BLACK);
     for (int y = area.top; y <= area.bottom; ++y)
-        line(AREA_LEFT_X, y, area.right, y);
+        line(area.left, y, area.right, y);
 }
 
 void show_map_image(std::int16_t action)

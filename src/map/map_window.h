@@ -1,6 +1,8 @@
 #pragma once
 // The map window: plate carree projection, world and zoom bounds, graticule, stored images.
 
+#include "state/records.h"
+
 #include <cstdint>
 
 inline constexpr std::int16_t MAP_ORIGIN_X = 40;
@@ -40,6 +42,12 @@ void set_zoom_bounds(double lat_deg, double lon_deg);
 bool satellite_outside_view();
 void reset_world_view();
 void recentre_zoom_view();
+// The screen area a stored map image covers, corners included: the map window with its frame
+// and its latitude and longitude labels.
+struct MapImageArea {
+    int left, top, right, bottom;
+};
+MapImageArea map_image_area(const MapWindow& map);
 // Shows or stores one of the two images; false (reported where the display failed) when it
 // could not be done.
 bool use_map_image(std::int16_t action);

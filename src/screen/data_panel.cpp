@@ -31,9 +31,9 @@ constexpr std::array<PanelLabel, 10> PANEL_LABELS { {
     { "Range(km)", 222 },
     { "Alt(km)", 300 },
     { "Orbit", 358 },
-    { "Freq", 418 },
-    { "Time", 474 },
-    { "GMT", 540 },
+    { "Freq", PANEL_FREQUENCY_X },
+    { "Time", PANEL_LOCAL_TIME_X },
+    { "GMT", PANEL_GMT_X },
 } };
 
 // Value columns, x offsets from the map origin; the altitude starts 12 pixels left of its label.
@@ -44,7 +44,6 @@ constexpr int ELEVATION_X = 168;
 constexpr int RANGE_X = 222;
 constexpr int ALTITUDE_X = 288;
 constexpr int ORBIT_X = 358;
-constexpr int FREQUENCY_X = 418;
 
 // The time of day inside the standard library's ctime text.
 constexpr std::size_t CTIME_TIME_OF_DAY_POS = 11;
@@ -130,7 +129,7 @@ void draw_panel_values(std::int16_t color)
         draw_value(ALTITUDE_X, "%8.2f", look.altitude);
         draw_value(ORBIT_X, "%6.0f", look.orbit_number);
     }
-    draw_value(FREQUENCY_X, "%5.2f", s.satellites.elements.at(selected).frequency);
+    draw_value(PANEL_FREQUENCY_X, "%5.2f", s.satellites.elements.at(selected).frequency);
 }
 
 void draw_clock(std::int16_t color)

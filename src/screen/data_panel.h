@@ -10,7 +10,8 @@ inline constexpr int PANEL_STATION_ROW_DY = 30;
 inline constexpr int PANEL_LABEL_ROW_DY = 45;
 inline constexpr int PANEL_VALUE_ROW_DY = 65;
 inline constexpr int PANEL_VALUE_ROW_END_DY = 80;
-// Where the local time and the GMT start, pixels right of the map window origin.
+// Where the frequency, the local time and the GMT start, pixels right of the map window origin.
+inline constexpr int PANEL_FREQUENCY_X = 418;
 inline constexpr int PANEL_LOCAL_TIME_X = 474;
 inline constexpr int PANEL_GMT_X = 540;
 

@@ -31,10 +31,11 @@ const int WINDOW_TOP = WINDOW.origin_y;
 const int WINDOW_RIGHT = WINDOW.origin_x + WINDOW.width;
 const int WINDOW_BOTTOM = WINDOW.origin_y + WINDOW.height;
 // The area of the stored images, above the panel's station row.
-constexpr int MAP_AREA_LEFT = 1;
-constexpr int MAP_AREA_TOP = 55;
-constexpr int MAP_AREA_RIGHT = 519;
-constexpr int MAP_AREA_BOTTOM = 428;
+const MapImageArea MAP_AREA = tracking_map_image_area();
+const int MAP_AREA_LEFT = MAP_AREA.left;
+const int MAP_AREA_TOP = MAP_AREA.top;
+const int MAP_AREA_RIGHT = MAP_AREA.right;
+const int MAP_AREA_BOTTOM = MAP_AREA.bottom - 1;
 constexpr int MENU_BAR_BOTTOM = 21;
 // The satellite list at 640x480 inside its border: rows a row height apart below its top, text
 // centred on them.

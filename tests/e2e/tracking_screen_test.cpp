@@ -18,10 +18,11 @@ namespace {
 
 // The map area kept in map1.bd and map2.bd at 640x480, corners included. Its last row is also
 // the station row of the panel, which is drawn after the capture, so comparisons stop above it.
-constexpr int MAP_AREA_LEFT = 1;
-constexpr int MAP_AREA_TOP = 55;
-constexpr int MAP_AREA_RIGHT = 519;
-constexpr int MAP_AREA_BOTTOM = 429;
+const MapImageArea MAP_AREA = tracking_map_image_area();
+const int MAP_AREA_LEFT = MAP_AREA.left;
+const int MAP_AREA_TOP = MAP_AREA.top;
+const int MAP_AREA_RIGHT = MAP_AREA.right;
+const int MAP_AREA_BOTTOM = MAP_AREA.bottom;
 
 // Sample satellites by their number in data/tarv.dat.
 constexpr int SAMPLE_MOLNIYA = 10; // inclined 63 degrees, high over the station at 12:00
@@ -390,18 +391,20 @@ TEST(TrackingScreen, ASatelliteTheModelRefusesIsNotDrawnInAnotherSatellitesPlace
 
     // Selected, it shows no position or look angles of its own (it never had any), only the
     // frequency of its element set.
-    const int VALUE_ROW_TOP = panel_value_row_top(tracking_map_window());
+    const MapWindow map = tracking_map_window();
+    const int VALUE_ROW_TOP = panel_value_row_top(map);
     const int VALUE_ROW_BOTTOM = VALUE_ROW_TOP + 14;
-    constexpr int FREQUENCY_X = 40 + 418;
+    const int FREQUENCY_X = map.origin_x + PANEL_FREQUENCY_X;
     constexpr int VALUE_COLOR = YELLOW;
     const PngImage refused = both.snap("refused.png");
-    EXPECT_EQ(
-        count_color(refused, 40, VALUE_ROW_TOP, FREQUENCY_X - 4, VALUE_ROW_BOTTOM, VALUE_COLOR), 0);
+    EXPECT_EQ(count_color(refused, map.origin_x, VALUE_ROW_TOP, FREQUENCY_X - 4, VALUE_ROW_BOTTOM,
+                  VALUE_COLOR),
+        0);
     EXPECT_GT(count_color(refused, FREQUENCY_X, VALUE_ROW_TOP, FREQUENCY_X + 50, VALUE_ROW_BOTTOM,
                   VALUE_COLOR),
         0);
-    EXPECT_GT(count_color(
-                  with_refused, 40, VALUE_ROW_TOP, FREQUENCY_X - 4, VALUE_ROW_BOTTOM, VALUE_COLOR),
+    EXPECT_GT(count_color(with_refused, map.origin_x, VALUE_ROW_TOP, FREQUENCY_X - 4,
+                  VALUE_ROW_BOTTOM, VALUE_COLOR),
         0)
         << "the first satellite's values are shown while it is selected";
 }

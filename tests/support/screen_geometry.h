@@ -3,6 +3,7 @@
 // layout functions: tests that look at a screenshot ask here instead of retyping the figures.
 // The figures themselves are checked by the screen tests (tests/screen/).
 
+#include "map/map_window.h"
 #include "screen/data_panel.h"
 #include "screen/screen_layout.h"
 #include "state/records.h"
@@ -20,6 +21,12 @@ inline MapWindow tracking_map_window(int max_y = FULL_SCREEN_MAX_Y)
     map.width = static_cast<std::int16_t>(size.width_px);
     map.height = static_cast<std::int16_t>(size.height_px);
     return map;
+}
+
+// The area the stored map images cover on the tracking screen, corners included.
+inline MapImageArea tracking_map_image_area()
+{
+    return map_image_area(tracking_map_window());
 }
 
 // The satellite list box of the given number of satellites beside that map window.
