@@ -24,11 +24,6 @@
 
 namespace {
 
-PassRank rank_of(const SatellitePass& pass)
-{
-    return { pass.pass.aos.time_s, pass.satellite, pass.pass.max.angles.elevation };
-}
-
 std::string_view trimmed(std::string_view text)
 {
     return platform::without_surrounding_blanks(text);
@@ -269,6 +264,11 @@ bool comes_before(PassOrder order, const PassRank& a, const PassRank& b)
     if (a.aos_s != b.aos_s)
         return a.aos_s < b.aos_s;
     return a.satellite < b.satellite;
+}
+
+PassRank rank_of(const SatellitePass& pass)
+{
+    return { pass.pass.aos.time_s, pass.satellite, pass.pass.max.angles.elevation };
 }
 
 bool is_selected(const PassSelection& selection, double max_elevation_deg, Visibility visibility)

@@ -111,6 +111,8 @@ struct PassRank {
 // first) or by number with AOS and number deciding among equals. No two passes rank alike, so
 // any sort gives the same rows.
 bool comes_before(PassOrder order, const PassRank& a, const PassRank& b);
+// The rank of a loaded satellite's pass.
+PassRank rank_of(const SatellitePass& pass);
 // Whether the selection keeps a pass of that highest elevation and visibility.
 bool is_selected(const PassSelection& selection, double max_elevation_deg, Visibility visibility);
 

@@ -268,9 +268,7 @@ void select_passes(std::vector<SatellitePass>& passes, const PassSelection& sele
         return !is_selected(selection, p.pass.max.angles.elevation, p.light.visibility);
     });
     std::sort(passes.begin(), passes.end(), [&](const SatellitePass& a, const SatellitePass& b) {
-        return comes_before(selection.order,
-            { a.pass.aos.time_s, a.satellite, a.pass.max.angles.elevation },
-            { b.pass.aos.time_s, b.satellite, b.pass.max.angles.elevation });
+        return comes_before(selection.order, rank_of(a), rank_of(b));
     });
     if (selection.top && passes.size() > *selection.top)
         passes.resize(*selection.top);
