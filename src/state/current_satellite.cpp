@@ -112,6 +112,17 @@ std::int16_t propagate_current()
     return result.status;
 }
 
+const OrbitTerms& satellite_orbit_terms(int satellite)
+{
+    const std::size_t slot = slot_of(satellite);
+    return orbit_terms_of(slot, state().satellites.elements[slot]);
+}
+
+const StationTerms& kept_station_terms()
+{
+    return station_terms_of(state().station);
+}
+
 void forget_propagation_reports()
 {
     reported.fill(false);

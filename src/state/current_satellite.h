@@ -3,6 +3,7 @@
 // propagation into the shared look angles, and the in-range test.
 
 #include "orbit/element_set.h"
+#include "orbit/propagation.h"
 
 #include <cstdint>
 
@@ -32,6 +33,12 @@ void load_current_elements(int satellite);
 // last_elevation and fix. Refused: nothing is written but the satellite's fix, and a damaged
 // element set is reported once on standard error. Returns the propagation's status.
 std::int16_t propagate_current();
+
+// The terms of satellite i's element set (1..MAX_SATELLITES) under the run's model, and of the
+// station, as propagate_current keeps them: computed again only when the values they came from
+// change. For a routine that propagates a satellite other than the current one.
+const OrbitTerms& satellite_orbit_terms(int satellite);
+const StationTerms& kept_station_terms();
 
 // Lets every satellite be reported again (the element file was loaded again).
 void forget_propagation_reports();

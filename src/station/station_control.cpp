@@ -3,6 +3,7 @@
 #include "orbit/propagation.h"
 #include "platform/base/calendar.h"
 #include "platform/machine/machine.h"
+#include "state/current_satellite.h"
 #include "state/shared_state.h"
 
 #include <array>
@@ -67,19 +68,18 @@ struct Look {
     LookAngles angles;
 };
 
-// A satellite as the panel computes it: its elements and the terms of the run's model, and
-// the station.
+// A satellite as the panel computes it: its elements and the kept terms of the run's model and
+// of the station.
 struct Sighting {
     const ElementSet& elements;
-    OrbitTerms orbit;
-    StationTerms station;
+    const OrbitTerms& orbit;
+    const StationTerms& station;
 };
 
 Sighting sighting_of(int satellite)
 {
-    const SharedState& s = state();
-    const ElementSet& elements = s.satellites.elements[static_cast<std::size_t>(satellite)];
-    return { elements, orbit_terms(elements, s.orbit_model), station_terms(s.station) };
+    const ElementSet& elements = state().satellites.elements[static_cast<std::size_t>(satellite)];
+    return { elements, satellite_orbit_terms(satellite), kept_station_terms() };
 }
 
 // The satellite seen from the station at the instant.
