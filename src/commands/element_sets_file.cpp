@@ -19,10 +19,7 @@ constexpr std::string_view LINE_2_START = "2 ";
 // A name line of the three-line form may begin so.
 constexpr std::string_view NAME_LINE_START = "0 ";
 
-std::string_view trimmed(std::string_view text)
-{
-    return platform::without_surrounding_blanks(text);
-}
+using platform::without_surrounding_blanks;
 
 struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
@@ -60,9 +57,9 @@ bool begins_with(std::string_view text, std::string_view start)
 
 std::string name_of_line(std::string_view line)
 {
-    std::string_view name = trimmed(line);
+    std::string_view name = without_surrounding_blanks(line);
     if (begins_with(name, NAME_LINE_START))
-        name = trimmed(name.substr(NAME_LINE_START.size()));
+        name = without_surrounding_blanks(name.substr(NAME_LINE_START.size()));
     return std::string(name);
 }
 
@@ -94,7 +91,7 @@ void read_two_line_sets(std::FILE* file, std::vector<ElementSet>& sets, ProblemR
     };
     while (next()) {
         const std::string_view text = line.text;
-        if (trimmed(text).empty()) {
+        if (without_surrounding_blanks(text).empty()) {
             drop_name();
             continue;
         }
@@ -126,8 +123,8 @@ void read_two_line_sets(std::FILE* file, std::vector<ElementSet>& sets, ProblemR
             continue;
         }
         ++number;
-        if (!element_line_checksum_holds(trimmed(line_1))
-            || !element_line_checksum_holds(trimmed(line_2.text))) {
+        if (!element_line_checksum_holds(without_surrounding_blanks(line_1))
+            || !element_line_checksum_holds(without_surrounding_blanks(line_2.text))) {
             problems.line(ELEMENTS_LINE_PROBLEM_MESSAGE, line_1_number, set_name, CHECKSUM_PROBLEM);
             continue;
         }
@@ -233,7 +230,7 @@ std::optional<std::vector<ElementSet>> read_element_sets_file(const std::string&
 std::vector<std::size_t> element_sets_named(
     const std::vector<ElementSet>& sets, std::string_view text)
 {
-    const std::string_view wanted = trimmed(text);
+    const std::string_view wanted = without_surrounding_blanks(text);
     std::optional<std::int64_t> number;
     if (all_digits(wanted))
         number = platform::parse_number<std::int64_t>(wanted);

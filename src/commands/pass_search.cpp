@@ -24,10 +24,7 @@
 
 namespace {
 
-std::string_view trimmed(std::string_view text)
-{
-    return platform::without_surrounding_blanks(text);
-}
+using platform::without_surrounding_blanks;
 
 void report_refusal(int satellite, const ElementSet& elements, const PassSearch& search)
 {
@@ -245,12 +242,13 @@ private:
 std::optional<int> satellite_named(std::string_view text)
 {
     const SatelliteTable& table = state().satellites;
-    const std::string_view wanted = trimmed(text);
+    const std::string_view wanted = without_surrounding_blanks(text);
     if (const auto number = platform::parse_number<int>(wanted))
         return *number >= 1 && *number <= table.count ? number : std::nullopt;
     for (int n = 1; n <= table.count; ++n)
         if (platform::same_name_ignoring_case(
-                trimmed(table.elements[static_cast<std::size_t>(n)].name), wanted))
+                without_surrounding_blanks(table.elements[static_cast<std::size_t>(n)].name),
+                wanted))
             return n;
     return std::nullopt;
 }

@@ -43,13 +43,7 @@ std::optional<OmmField> field_of_name(std::string_view name)
     return std::nullopt;
 }
 
-std::string_view trimmed(std::string_view text)
-{
-    const std::size_t first = text.find_first_not_of(BLANKS);
-    if (first == std::string_view::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(BLANKS) - first + 1);
-}
+using platform::without_surrounding_blanks;
 
 std::string_view without_byte_order_mark(std::string_view text)
 {
@@ -205,7 +199,7 @@ OmmScan read_csv(const ReadBytes& read, const OmmRecordCallback& each)
     // Which field each column holds; nothing for a column the program does not use.
     std::vector<std::optional<OmmField>> columns;
     for (std::size_t i = 0; i < fields.size(); ++i) {
-        std::string_view name = trimmed(fields[i]);
+        std::string_view name = without_surrounding_blanks(fields[i]);
         if (i == 0)
             name = without_byte_order_mark(name);
         columns.push_back(field_of_name(name));
@@ -219,7 +213,7 @@ OmmScan read_csv(const ReadBytes& read, const OmmRecordCallback& each)
         }
         OmmText record;
         for (std::size_t i = 0; i < columns.size(); ++i)
-            if (columns[i] && !trimmed(fields[i]).empty())
+            if (columns[i] && !without_surrounding_blanks(fields[i]).empty())
                 record[*columns[i]] = std::move(fields[i]);
         ++scan.records;
         if (!each(record))
@@ -424,7 +418,7 @@ OmmScan read_json(const ReadBytes& read, const OmmRecordCallback& each)
 
 std::optional<double> real_of(std::string_view text)
 {
-    text = trimmed(text);
+    text = without_surrounding_blanks(text);
     if (text.starts_with('+'))
         text.remove_prefix(1);
     const auto value = platform::parse_number<double>(text);
@@ -435,7 +429,7 @@ std::optional<double> real_of(std::string_view text)
 
 std::optional<std::int64_t> integer_of(std::string_view text)
 {
-    text = trimmed(text);
+    text = without_surrounding_blanks(text);
     if (text.starts_with('+'))
         text.remove_prefix(1);
     return platform::parse_number<std::int64_t>(text);
@@ -465,7 +459,7 @@ constexpr std::size_t FRACTION_DIGITS = 6;
 std::optional<Epoch> epoch_of(std::string_view text)
 {
     using namespace std::chrono;
-    text = trimmed(text);
+    text = without_surrounding_blanks(text);
     if (text.ends_with('Z'))
         text.remove_suffix(1);
     if (text.size() < 19 || text[4] != '-' || text[7] != '-' || text[10] != 'T' || text[13] != ':'
@@ -528,7 +522,7 @@ ElementTextFormat element_text_format(std::string_view beginning)
     std::size_t start = 0;
     while (start <= first_line.size()) {
         const std::size_t comma = std::min(first_line.find(',', start), first_line.size());
-        std::string_view name = trimmed(first_line.substr(start, comma - start));
+        std::string_view name = without_surrounding_blanks(first_line.substr(start, comma - start));
         if (name.size() >= 2 && name.front() == '"' && name.back() == '"')
             name = name.substr(1, name.size() - 2);
         if (name == omm_field_name(OmmField::OBJECT_NAME))
@@ -578,11 +572,11 @@ OmmConversion omm_elements(const OmmText& record)
             e.name = *text;
             break;
         case OmmField::OBJECT_ID:
-            e.object_id = trimmed(*text);
+            e.object_id = without_surrounding_blanks(*text);
             break;
         case OmmField::EPOCH:
             if (const auto epoch = epoch_of(*text)) {
-                e.epoch_text = trimmed(*text);
+                e.epoch_text = without_surrounding_blanks(*text);
                 e.epoch_year = epoch->year;
                 e.epoch_day_of_year = epoch->day_of_year;
                 e.epoch_microsecond_of_day = epoch->microsecond_of_day;
@@ -612,7 +606,7 @@ OmmConversion omm_elements(const OmmText& record)
             integer(e.ephemeris_type);
             break;
         case OmmField::CLASSIFICATION_TYPE:
-            e.classification = trimmed(*text);
+            e.classification = without_surrounding_blanks(*text);
             break;
         case OmmField::NORAD_CAT_ID:
             integer(e.catalogue_number);
