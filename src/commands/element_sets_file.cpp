@@ -5,12 +5,12 @@
 #include "orbit/two_line_lines.h"
 #include "platform/base/plain_text.h"
 #include "platform/base/terminal_text.h"
+#include "platform/files/files.h"
 #include "setup/kep_log.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
-#include <memory>
 
 namespace {
 
@@ -20,10 +20,6 @@ constexpr std::string_view LINE_2_START = "2 ";
 constexpr std::string_view NAME_LINE_START = "0 ";
 
 using platform::without_surrounding_blanks;
-
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
 
 // Problems named one by one up to the limit, then counted.
 class ProblemReport {
@@ -204,7 +200,7 @@ std::optional<std::int64_t> catalogue_number_of_set(const ElementSet& set)
 
 std::optional<std::vector<ElementSet>> read_element_sets_file(const std::string& path)
 {
-    const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+    const platform::FileHandle file(std::fopen(path.c_str(), "rb"));
     if (!file) {
         std::fprintf(stderr, ELEMENTS_FILE_MISSING_MESSAGE, platform::terminal_name(path).c_str());
         return std::nullopt;

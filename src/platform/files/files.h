@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,6 +21,12 @@ namespace platform {
 // The path of the existing file in the working directory whose name equals name without regard
 // to case (an exact match preferred), or nothing.
 std::optional<std::filesystem::path> find_file(std::string_view name);
+
+// An open stream that closes itself.
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
 
 // fopen on find_file's path (binary modes only: "rb"); nullptr when there is no such file.
 std::FILE* open_for_reading(std::string_view name);

@@ -9,7 +9,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdio>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -69,11 +68,6 @@ void put_u16(std::string& bytes, std::size_t offset, int value)
     bytes[offset] = static_cast<char>(value & 0xFF);
     bytes[offset + 1] = static_cast<char>((value >> 8) & 0xFF);
 }
-
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
 
 // The screen the calls work on: the selected display type's size, within the framebuffer.
 struct Screen {
@@ -272,7 +266,7 @@ PcxSize pcxFileSize(const char* name)
 {
     if (name == nullptr)
         return { PCX_ERR_OPEN };
-    const FileHandle file { platform::open_for_reading(name) };
+    const platform::FileHandle file { platform::open_for_reading(name) };
     if (!file)
         return { PCX_ERR_OPEN };
     PictureHeader header {};
@@ -288,7 +282,7 @@ std::int16_t pcxFileDisplay(const char* name, int x, int y, int page)
         return status;
     if (name == nullptr)
         return PCX_ERR_OPEN;
-    const FileHandle file { platform::open_for_reading(name) };
+    const platform::FileHandle file { platform::open_for_reading(name) };
     if (!file)
         return PCX_ERR_OPEN;
 
