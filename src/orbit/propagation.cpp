@@ -486,6 +486,5 @@ Propagation propagate(const ElementSet& elements, const OrbitTerms& sat, const s
 double doppler_shift_hz(double frequency_mhz, double range_rate_km_s)
 {
     constexpr double SPEED_OF_LIGHT_KM_S = 299792.458;
-    constexpr double HZ_PER_MHZ = 1e6;
-    return -range_rate_km_s / SPEED_OF_LIGHT_KM_S * frequency_mhz * HZ_PER_MHZ;
+    return -range_rate_km_s / SPEED_OF_LIGHT_KM_S * frequency_mhz * platform::HZ_PER_MHZ;
 }

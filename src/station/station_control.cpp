@@ -2,6 +2,7 @@
 
 #include "orbit/propagation.h"
 #include "platform/base/calendar.h"
+#include "platform/base/units.h"
 #include "platform/machine/machine.h"
 #include "state/current_satellite.h"
 #include "state/shared_state.h"
@@ -13,7 +14,7 @@
 
 namespace {
 
-constexpr double HZ_PER_MHZ = 1e6;
+using platform::HZ_PER_MHZ;
 // The pass ahead is looked at in steps of this many seconds, for at most this long: enough to
 // see where a low pass turns, and a bound for a satellite that never sets.
 constexpr std::int64_t PASS_STEP_S = 10;

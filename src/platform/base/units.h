@@ -1,5 +1,6 @@
 #pragma once
-// The units of time and angle the program counts in, each stated once for every room.
+// The units of time, angle and frequency the program counts in, each stated once for every
+// room.
 //
 // The time units are whole numbers (int), so that a clock's integer seconds and a model's
 // floating-point days both take them without a cast: an int divides or multiplies a double
@@ -29,5 +30,8 @@ inline constexpr double DEGREES_PER_REVOLUTION = 360.0;
 inline constexpr int ARCMINUTES_PER_DEGREE = 60;
 inline constexpr double TWO_PI_RAD = 2.0 * std::numbers::pi; // one revolution
 inline constexpr double RAD_PER_DEG = std::numbers::pi / 180.0;
+
+// The element file gives frequencies in MHz; the radio is tuned in Hz.
+inline constexpr double HZ_PER_MHZ = 1e6;
 
 } // namespace platform
